@@ -1,0 +1,81 @@
+// The audio mixer: a fixed set of voices mixed to stereo float. The game thread starts and
+// stops sounds; the audio thread calls render. A new sound takes a free voice, else the voice
+// of the lowest priority below its own, else it does not play.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "runtime/sound_data.h"
+
+namespace pel {
+
+// Identifies one playing voice; 0 means "not playing". Never reused within a run.
+using VoiceId = uint64_t;
+
+class Mixer {
+ public:
+  static constexpr int kVoices = 32;
+
+  Mixer();
+
+  VoiceId play(const SoundData& sound, SoundId id, int priority, bool loop);
+  // Pitch factor (1 normal, 2 an octave up) of one voice.
+  void set_pitch(VoiceId voice, float pitch);
+  void set_gain(VoiceId voice, float gain);
+  void stop(VoiceId voice);
+  // Stops every voice playing that sound.
+  void stop_sound(SoundId id);
+  void stop_all();
+  void pause_all();
+  void resume_all();
+  void set_master(float volume);  // 0 silent .. 1 full
+  float master() const;
+  bool is_playing(SoundId id) const;
+  int active_voices() const;
+
+  // Mixes frames of interleaved stereo into out (overwrites). Soft-clips the sum.
+  void render(float* out, int frames);
+
+ private:
+  struct Voice {
+    const SoundData* sound = nullptr;
+    SoundId id = kNoSound;
+    VoiceId handle = 0;
+    int priority = 0;
+    bool loop = false;
+    double pos = 0;
+    float pitch = 1;
+    float gain = 1;
+    uint64_t started = 0;  // start order, to pick the oldest of equal priority
+  };
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  VoiceId next_handle_ = 1;
+  uint64_t start_counter_ = 0;
+  float master_ = 1;
+  bool paused_ = false;
+};
+
+// Where mixed sound goes: a real device, or nowhere at the real rate (headless).
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  // Called once per game frame; a null output renders the frame's worth of samples so voices
+  // advance and finish just as they would on a device.
+  virtual void frame_tick(double seconds) = 0;
+};
+
+class NullAudioOutput final : public AudioOutput {
+ public:
+  explicit NullAudioOutput(Mixer& mixer) : mixer_(mixer) {}
+  void frame_tick(double seconds) override;
+
+ private:
+  Mixer& mixer_;
+  double carry_ = 0;
+  std::vector<float> scratch_;
+};
+
+}  // namespace pel

@@ -1,0 +1,132 @@
+#include "runtime/canvas.h"
+
+#include <cmath>
+#include <string>
+
+namespace pel {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+void Canvas::reset_state() {
+  blend_ = BlendMode::kNormal;
+  color_ = kWhite;
+  alpha_ = 1;
+  halign_ = HAlign::kLeft;
+  valign_ = VAlign::kTop;
+}
+
+void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale, double yscale,
+                     double angle, Color color, double alpha) {
+  const Picture* p = pictures_->get(pic);
+  if (!p || p->frames.empty()) return;
+  int n = p->frame_count();
+  int f = ((frame % n) + n) % n;
+  backend_->picture(*p, f, float(x), float(y), float(xscale), float(yscale), float(angle), color,
+                    float(alpha), blend_);
+}
+
+void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
+                          double y, double xscale, double yscale, Color color, double alpha) {
+  const Picture* p = pictures_->get(pic);
+  if (!p || p->frames.empty()) return;
+  int n = p->frame_count();
+  int f = ((frame % n) + n) % n;
+  backend_->picture_part(*p, f, left, top, w, h, float(x), float(y), float(xscale), float(yscale),
+                         color, float(alpha), blend_);
+}
+
+void Canvas::text(double x, double y, std::string_view text) {
+  std::string lines(text);
+  for (char& c : lines)
+    if (c == '#') c = '\n';
+  backend_->text(font_, lines, float(x), float(y), halign_, valign_, color_, alpha_, blend_);
+}
+
+void Canvas::text_transformed(double x, double y, std::string_view text, double, double) {
+  // Text is rendered at its font's own size; scaled text is not used by the game yet.
+  this->text(x, y, text);
+}
+
+void Canvas::tris(const Picture* pic, int frame, const DrawVertex* v, int count) {
+  if (count < 3) return;
+  triangles_drawn_ += count / 3;
+  backend_->triangles(pic, frame, v, count, blend_);
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2, double width) {
+  line_colored(x1, y1, x2, y2, width, color_, color_);
+}
+
+void Canvas::line_colored(double x1, double y1, double x2, double y2, double width, Color c1,
+                          Color c2) {
+  double dx = x2 - x1, dy = y2 - y1;
+  double len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0) return;
+  double nx = -dy / len * width * 0.5, ny = dx / len * width * 0.5;
+  float a = alpha_;
+  DrawVertex q[6] = {
+      {float(x1 + nx), float(y1 + ny), 0, 0, c1, a}, {float(x1 - nx), float(y1 - ny), 0, 0, c1, a},
+      {float(x2 + nx), float(y2 + ny), 0, 0, c2, a}, {float(x1 - nx), float(y1 - ny), 0, 0, c1, a},
+      {float(x2 - nx), float(y2 - ny), 0, 0, c2, a}, {float(x2 + nx), float(y2 + ny), 0, 0, c2, a},
+  };
+  tris(nullptr, 0, q, 6);
+}
+
+void Canvas::disc(double x, double y, double r, Color center, Color rim) {
+  // Enough segments that the rim stays round at the sizes the game draws.
+  int segments = std::max(12, std::min(64, int(r * 1.5)));
+  scratch_.clear();
+  float a = alpha_;
+  for (int i = 0; i < segments; ++i) {
+    double t0 = 2 * kPi * i / segments, t1 = 2 * kPi * (i + 1) / segments;
+    scratch_.push_back({float(x), float(y), 0, 0, center, a});
+    scratch_.push_back(
+        {float(x + r * std::cos(t0)), float(y - r * std::sin(t0)), 0, 0, rim, a});
+    scratch_.push_back(
+        {float(x + r * std::cos(t1)), float(y - r * std::sin(t1)), 0, 0, rim, a});
+  }
+  tris(nullptr, 0, scratch_.data(), int(scratch_.size()));
+}
+
+void Canvas::rectangle(double x1, double y1, double x2, double y2, bool outline) {
+  if (outline) {
+    line(x1, y1, x2, y1, 1);
+    line(x2, y1, x2, y2, 1);
+    line(x2, y2, x1, y2, 1);
+    line(x1, y2, x1, y1, 1);
+    return;
+  }
+  float a = alpha_;
+  Color c = color_;
+  DrawVertex q[6] = {
+      {float(x1), float(y1), 0, 0, c, a}, {float(x2), float(y1), 0, 0, c, a},
+      {float(x2), float(y2), 0, 0, c, a}, {float(x1), float(y1), 0, 0, c, a},
+      {float(x2), float(y2), 0, 0, c, a}, {float(x1), float(y2), 0, 0, c, a},
+  };
+  tris(nullptr, 0, q, 6);
+}
+
+void Canvas::strip_begin(PictureId texture, int frame) {
+  strip_texture_ = texture;
+  strip_frame_ = frame;
+  strip_.clear();
+}
+
+void Canvas::strip_vertex(double x, double y, double u, double v, Color c, double alpha) {
+  strip_.push_back({float(x), float(y), float(u), float(v), c, float(alpha)});
+}
+
+void Canvas::strip_end() {
+  scratch_.clear();
+  for (size_t i = 2; i < strip_.size(); ++i) {
+    scratch_.push_back(strip_[i - 2]);
+    scratch_.push_back(strip_[i - 1]);
+    scratch_.push_back(strip_[i]);
+  }
+  tris(pictures_->get(strip_texture_), strip_frame_, scratch_.data(), int(scratch_.size()));
+  strip_.clear();
+}
+
+}  // namespace pel

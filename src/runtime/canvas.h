@@ -1,0 +1,76 @@
+// The drawing interface handlers use. It keeps the drawing state between handlers (a handler
+// that switches to additive blending and does not switch back leaves later draws additive)
+// and forwards to a backend; lines, discs, rectangles and strips become triangles here.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "runtime/canvas_backend.h"
+#include "runtime/picture.h"
+#include "runtime/types.h"
+
+namespace pel {
+
+class Canvas {
+ public:
+  Canvas(CanvasBackend& backend, const PictureBank& pictures)
+      : backend_(&backend), pictures_(&pictures) {}
+
+  CanvasBackend& backend() { return *backend_; }
+  void set_backend(CanvasBackend& backend) { backend_ = &backend; }
+  const PictureBank& pictures() const { return *pictures_; }
+
+  // State that persists until changed.
+  void set_blend(BlendMode mode) { blend_ = mode; }
+  BlendMode blend() const { return blend_; }
+  void set_color(Color c) { color_ = c; }
+  Color color() const { return color_; }
+  void set_alpha(float a) { alpha_ = a; }
+  float alpha() const { return alpha_; }
+  void set_font(FontId f) { font_ = f; }
+  void set_halign(HAlign a) { halign_ = a; }
+  void set_valign(VAlign a) { valign_ = a; }
+  // Back to normal blending, white, opaque, top-left text: done once at the start of a frame.
+  void reset_state();
+
+  void picture(PictureId pic, int frame, double x, double y, double xscale = 1, double yscale = 1,
+               double angle = 0, Color color = kWhite, double alpha = 1);
+  void picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x, double y,
+                    double xscale = 1, double yscale = 1, Color color = kWhite, double alpha = 1);
+  // Text in the current font, colour, alpha and alignment; '#' is a line break.
+  void text(double x, double y, std::string_view text);
+  void text_transformed(double x, double y, std::string_view text, double xscale, double yscale);
+  void line(double x1, double y1, double x2, double y2, double width);
+  void line_colored(double x1, double y1, double x2, double y2, double width, Color c1, Color c2);
+  // A filled disc shaded from the centre colour to the rim colour.
+  void disc(double x, double y, double r, Color center, Color rim);
+  void rectangle(double x1, double y1, double x2, double y2, bool outline);
+
+  // Textured triangle strip: begin, vertices, end (drawn at end with the current blend).
+  void strip_begin(PictureId texture, int frame = 0);
+  void strip_vertex(double x, double y, double u, double v, Color c, double alpha);
+  void strip_end();
+
+  int triangles_drawn() const { return triangles_drawn_; }
+  void reset_counters() { triangles_drawn_ = 0; }
+
+ private:
+  void tris(const Picture* pic, int frame, const DrawVertex* v, int count);
+
+  CanvasBackend* backend_;
+  const PictureBank* pictures_;
+  BlendMode blend_ = BlendMode::kNormal;
+  Color color_ = kWhite;
+  float alpha_ = 1;
+  FontId font_ = FontId::kTitle;
+  HAlign halign_ = HAlign::kLeft;
+  VAlign valign_ = VAlign::kTop;
+  PictureId strip_texture_ = kNoPicture;
+  int strip_frame_ = 0;
+  std::vector<DrawVertex> strip_;
+  std::vector<DrawVertex> scratch_;
+  int triangles_drawn_ = 0;
+};
+
+}  // namespace pel

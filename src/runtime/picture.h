@@ -1,0 +1,64 @@
+// Pictures: named sets of same-sized RGBA frames with an origin and a collision mask box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pel {
+
+// One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row.
+struct Image {
+  int w = 0;
+  int h = 0;
+  std::vector<uint8_t> rgba;
+
+  Image() = default;
+  Image(int width, int height) : w(width), h(height), rgba(size_t(width) * height * 4, 0) {}
+  uint8_t* at(int x, int y) { return &rgba[(size_t(y) * w + x) * 4]; }
+  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
+};
+
+struct Picture {
+  std::string name;
+  std::vector<Image> frames;
+  // Origin in picture pixels: the point placed at the instance position.
+  float xorigin = 0;
+  float yorigin = 0;
+  // Collision box in picture pixels relative to the top-left corner (right/bottom exclusive).
+  int mask_left = 0;
+  int mask_top = 0;
+  int mask_right = 0;
+  int mask_bottom = 0;
+
+  int width() const { return frames.empty() ? 0 : frames[0].w; }
+  int height() const { return frames.empty() ? 0 : frames[0].h; }
+  int frame_count() const { return int(frames.size()); }
+  // Mask covering the whole picture; call after the frames are filled in.
+  void mask_full() {
+    mask_left = mask_top = 0;
+    mask_right = width();
+    mask_bottom = height();
+  }
+};
+
+using PictureId = int;
+constexpr PictureId kNoPicture = -1;
+
+// Owns every picture of the game; ids are indices and stay valid for the whole run.
+class PictureBank {
+ public:
+  PictureId add(Picture picture);
+  const Picture* get(PictureId id) const;
+  // kNoPicture when no picture has that name.
+  PictureId find(std::string_view name) const;
+  // Like find, but a missing name is a programming error and aborts with a message.
+  PictureId require(std::string_view name) const;
+  int size() const { return int(pictures_.size()); }
+
+ private:
+  std::vector<Picture> pictures_;
+};
+
+}  // namespace pel
