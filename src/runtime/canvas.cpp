@@ -1,5 +1,6 @@
 #include "runtime/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,7 +8,11 @@ namespace pel {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+// Handlers may ask for alpha above 1 (drawn opaque) or below 0 (invisible).
+float clamp_alpha(double a) {
+  return a < 0 ? 0.0f : a > 1 ? 1.0f : float(a);
 }
+}  // namespace
 
 void Canvas::reset_state() {
   blend_ = BlendMode::kNormal;
@@ -24,7 +29,7 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
   int n = p->frame_count();
   int f = ((frame % n) + n) % n;
   backend_->picture(*p, f, float(x), float(y), float(xscale), float(yscale), float(angle), color,
-                    float(alpha), blend_);
+                    clamp_alpha(alpha), blend_);
 }
 
 void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
@@ -34,7 +39,7 @@ void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, in
   int n = p->frame_count();
   int f = ((frame % n) + n) % n;
   backend_->picture_part(*p, f, left, top, w, h, float(x), float(y), float(xscale), float(yscale),
-                         color, float(alpha), blend_);
+                         color, clamp_alpha(alpha), blend_);
 }
 
 void Canvas::text(double x, double y, std::string_view text) {
@@ -49,9 +54,10 @@ void Canvas::text_transformed(double x, double y, std::string_view text, double,
   this->text(x, y, text);
 }
 
-void Canvas::tris(const Picture* pic, int frame, const DrawVertex* v, int count) {
+void Canvas::tris(const Picture* pic, int frame, DrawVertex* v, int count) {
   if (count < 3) return;
   triangles_drawn_ += count / 3;
+  for (int i = 0; i < count; ++i) v[i].alpha = clamp_alpha(v[i].alpha);
   backend_->triangles(pic, frame, v, count, blend_);
 }
 
@@ -82,10 +88,8 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
   for (int i = 0; i < segments; ++i) {
     double t0 = 2 * kPi * i / segments, t1 = 2 * kPi * (i + 1) / segments;
     scratch_.push_back({float(x), float(y), 0, 0, center, a});
-    scratch_.push_back(
-        {float(x + r * std::cos(t0)), float(y - r * std::sin(t0)), 0, 0, rim, a});
-    scratch_.push_back(
-        {float(x + r * std::cos(t1)), float(y - r * std::sin(t1)), 0, 0, rim, a});
+    scratch_.push_back({float(x + r * std::cos(t0)), float(y - r * std::sin(t0)), 0, 0, rim, a});
+    scratch_.push_back({float(x + r * std::cos(t1)), float(y - r * std::sin(t1)), 0, 0, rim, a});
   }
   tris(nullptr, 0, scratch_.data(), int(scratch_.size()));
 }

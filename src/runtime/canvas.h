@@ -56,7 +56,7 @@ class Canvas {
   void reset_counters() { triangles_drawn_ = 0; }
 
  private:
-  void tris(const Picture* pic, int frame, const DrawVertex* v, int count);
+  void tris(const Picture* pic, int frame, DrawVertex* v, int count);
 
   CanvasBackend* backend_;
   const PictureBank* pictures_;

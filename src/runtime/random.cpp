@@ -9,7 +9,9 @@ uint64_t splitmix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::set_seed(uint64_t seed) {
@@ -28,7 +30,9 @@ uint64_t Random::next_u64() {
   return result;
 }
 
-double Random::unit() { return double(next_u64() >> 11) * 0x1.0p-53; }
+double Random::unit() {
+  return double(next_u64() >> 11) * 0x1.0p-53;
+}
 
 int Random::irange(int lo, int hi) {
   if (hi < lo) {

@@ -20,14 +20,17 @@ class Mixer {
 
   Mixer();
 
+  // The sound is read in place: keep it alive until its voice ends or is stopped.
   VoiceId play(const SoundData& sound, SoundId id, int priority, bool loop);
-  // Pitch factor (1 normal, 2 an octave up) of one voice.
+  // Pitch factor (1 normal, 2 an octave up) of one voice, kept within 1/256..64.
   void set_pitch(VoiceId voice, float pitch);
   void set_gain(VoiceId voice, float gain);
   void stop(VoiceId voice);
   // Stops every voice playing that sound.
   void stop_sound(SoundId id);
   void stop_all();
+  // Paused voices keep their place and render silence. Sounds started while paused wait
+  // paused too, and all start together on resume.
   void pause_all();
   void resume_all();
   void set_master(float volume);  // 0 silent .. 1 full
@@ -35,7 +38,8 @@ class Mixer {
   bool is_playing(SoundId id) const;
   int active_voices() const;
 
-  // Mixes frames of interleaved stereo into out (overwrites). Soft-clips the sum.
+  // Mixes frames of interleaved stereo into out (overwrites). The sum passes unchanged up to
+  // 0.8 and bends smoothly (tanh) above, so the output never leaves [-1, 1].
   void render(float* out, int frames);
 
  private:
@@ -50,6 +54,9 @@ class Mixer {
     float gain = 1;
     uint64_t started = 0;  // start order, to pick the oldest of equal priority
   };
+  Voice* find_voice(VoiceId voice);
+  static void mix_voice(Voice& voice, float* out, int frames);
+
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   VoiceId next_handle_ = 1;
@@ -67,6 +74,7 @@ class AudioOutput {
   virtual void frame_tick(double seconds) = 0;
 };
 
+// Renders into a scratch buffer and drops it. The mixer must outlive the output.
 class NullAudioOutput final : public AudioOutput {
  public:
   explicit NullAudioOutput(Mixer& mixer) : mixer_(mixer) {}

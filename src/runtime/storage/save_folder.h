@@ -19,12 +19,17 @@ class SaveFolder {
   explicit SaveFolder(std::filesystem::path dir);
 
   const std::filesystem::path& dir() const { return dir_; }
+  // Names are plain file names ("score.ini"); an empty one, or one holding '/', ".." or a
+  // NUL byte, is refused (nothing, or false) without a warning.
+
+  // True when a regular file of that name is there.
   bool exists(std::string_view name) const;
   // Whole file, or nothing when it is missing or unreadable. Files over 64 KiB read as nothing.
   std::optional<std::string> read(std::string_view name) const;
-  // Replaces the file atomically; creates the folder if needed. False on failure.
+  // Replaces the file atomically; creates the folder if needed. False on failure. Never throws.
   bool write(std::string_view name, std::string_view content);
 
+  // True once a failed write has printed its warning.
   bool warned() const { return warned_; }
 
  private:

@@ -1,0 +1,20 @@
+// The groups of pictures make_pictures adds, one file each.
+#pragma once
+
+#include <string>
+
+#include "runtime/picture.h"
+
+namespace pel::art {
+
+// A one-frame picture with its origin and a mask covering the whole frame.
+Picture single_frame(std::string name, Image frame, float xorigin, float yorigin);
+
+// The pair: squares, their overlays, trails, edge sparks and falling pieces.
+void add_player_pictures(PictureBank& bank);
+// White particle shapes the particle system tints.
+void add_particle_pictures(PictureBank& bank);
+// The night background and the invisible wall block.
+void add_backdrop_pictures(PictureBank& bank);
+
+}  // namespace pel::art

@@ -1,0 +1,25 @@
+#include "art/pictures/pictures.h"
+
+#include <utility>
+
+#include "art/pictures/groups.h"
+
+namespace pel::art {
+
+Picture single_frame(std::string name, Image frame, float xorigin, float yorigin) {
+  Picture p;
+  p.name = std::move(name);
+  p.frames.push_back(std::move(frame));
+  p.xorigin = xorigin;
+  p.yorigin = yorigin;
+  p.mask_full();
+  return p;
+}
+
+void make_pictures(PictureBank& bank) {
+  add_backdrop_pictures(bank);
+  add_player_pictures(bank);
+  add_particle_pictures(bank);
+}
+
+}  // namespace pel::art

@@ -1,0 +1,195 @@
+#include "art/sounds/music.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "art/sounds/sequencer.h"
+
+namespace pel::art {
+
+namespace {
+
+int degree_semitones(const Scale& scale, int degree) {
+  int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
+  return 12 * octave + scale[size_t(degree - 7 * octave)];
+}
+
+std::optional<int> chord_tone(char c) {
+  switch (c) {
+    case '0':
+      return 0;
+    case '1':
+      return 2;
+    case '2':
+      return 4;
+    case '3':
+      return 7;
+    case '4':
+      return 9;
+    case '5':
+      return 11;
+    case '6':
+      return 14;
+    case '7':
+      return 6;
+    case 'v':
+      return -3;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<int> melody_degree(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'e') return 10 + (c - 'a');
+  return std::nullopt;
+}
+
+float drum_velocity(char c) {
+  switch (c) {
+    case 'X':
+    case 'S':
+    case 'C':
+    case 'K':
+      return 1.0f;
+    case 'o':
+      return 0.45f;
+    default:
+      return 0.75f;
+  }
+}
+
+// Strong sixteenths a little louder than weak ones, so lines groove without accents written.
+float note_velocity(int step) {
+  if (step % 4 == 0) return 1.0f;
+  return step % 2 == 0 ? 0.86f : 0.76f;
+}
+
+// Renders each distinct note once: arpeggios and basslines repeat the same notes many times.
+class NoteCache {
+ public:
+  NoteCache(const Patch& patch, float step_seconds, float gate)
+      : patch_(patch), step_seconds_(step_seconds), gate_(gate) {}
+  const Samples& note(int midi, int steps, float velocity) {
+    auto key = std::make_tuple(midi, steps, int(velocity * 100));
+    auto it = notes_.find(key);
+    if (it == notes_.end()) {
+      float hold = float(steps) * step_seconds_ * gate_;
+      Samples s = play(patch_, midi_hz(float(midi)), hold, velocity, uint32_t(midi * 31 + steps));
+      fade_edges(s, 0.0005f, 0.002f);
+      it = notes_.emplace(key, std::move(s)).first;
+    }
+    return it->second;
+  }
+
+ private:
+  const Patch& patch_;
+  float step_seconds_, gate_;
+  std::map<std::tuple<int, int, int>, Samples> notes_;
+};
+
+void render_part(const Track& track, const Part& part, const std::vector<int>& kicks, Loop& mix) {
+  if (part.level <= 0 || part.pattern.empty()) return;
+  Loop loop(track.bpm, track.bars, track.swing);
+  NoteCache cache(part.patch, loop.step_seconds(), part.gate);
+  const int base = track.tonic + part.octave;
+  for (const Hit& hit : read_pattern(part.pattern, loop.steps())) {
+    if (hit.step < part.from_bar * kStepsPerBar) continue;
+    const int bar = hit.step / kStepsPerBar;
+    const int root = track.chords.empty() ? 0 : track.chords[size_t(bar) % track.chords.size()];
+    const float velocity = note_velocity(hit.step);
+    std::vector<int> degrees;
+    switch (part.voicing) {
+      case Voicing::kChordTones:
+        if (auto tone = chord_tone(hit.symbol)) degrees.push_back(root + *tone);
+        break;
+      case Voicing::kMelody:
+        if (auto degree = melody_degree(hit.symbol)) degrees.push_back(*degree);
+        break;
+      case Voicing::kChord:
+        degrees = {root, root + 2, root + 4};
+        if (hit.symbol == '7') degrees.push_back(root + 6);
+        break;
+    }
+    const float voice_level = 1.0f / float(std::max<size_t>(1, degrees.size()));
+    for (int degree : degrees) {
+      int midi = base + degree_semitones(track.scale, degree);
+      loop.add(loop.step_sample(hit.step), cache.note(midi, hit.length, velocity), voice_level);
+    }
+  }
+  if (part.echo_steps > 0) {
+    int delay = to_samples(loop.step_seconds() * float(part.echo_steps));
+    loop_echo(loop.samples(), delay, part.echo_feedback, part.echo_wet, 3200);
+  }
+  loop_pump(loop.samples(), kicks, part.pump, loop.step_seconds() * 3.5f);
+  mix.add(0, loop.samples(), part.level);
+}
+
+void add_line(Loop& mix, std::string_view pattern, const Samples& hit, float level, int first,
+              int last) {
+  for (const Hit& h : read_pattern(pattern, mix.steps())) {
+    if (h.step < first || h.step >= last) continue;
+    mix.add(mix.step_sample(h.step), hit, level * drum_velocity(h.symbol));
+  }
+}
+
+// Adds the drums and returns where the kicks land, for the parts that pump to them.
+std::vector<int> render_drums(const Track& track, Loop& mix) {
+  const Drums& d = track.drums;
+  const Samples kick_hit = kick(track.kit), snare_hit = snare(track.kit),
+                clap_hit = clap(track.kit), hat_hit = hat(track.kit, false),
+                open_hit = hat(track.kit, true);
+  const int steps = mix.steps();
+  const int fill_from = d.fill.empty() ? steps : steps - kStepsPerBar;
+  add_line(mix, d.kick, kick_hit, d.kick_level, 0, steps);
+  add_line(mix, d.snare, snare_hit, d.snare_level, 0, fill_from);
+  add_line(mix, d.clap, clap_hit, d.clap_level, 0, steps);
+  add_line(mix, d.hat, hat_hit, d.hat_level, 0, steps);
+  add_line(mix, d.open_hat, open_hit, d.open_level, 0, steps);
+
+  std::vector<int> kicks;
+  for (const Hit& h : read_pattern(d.kick, steps)) kicks.push_back(mix.step_sample(h.step));
+  for (const Hit& h : read_pattern(d.fill, kStepsPerBar)) {
+    int step = fill_from + h.step;
+    float v = drum_velocity(h.symbol);
+    switch (h.symbol) {
+      case 'S':
+      case 's':
+        mix.add(mix.step_sample(step), snare_hit, d.snare_level * v);
+        break;
+      case 'C':
+      case 'c':
+        mix.add(mix.step_sample(step), clap_hit, d.clap_level * v);
+        break;
+      case 'K':
+      case 'k':
+        mix.add(mix.step_sample(step), kick_hit, d.kick_level * v);
+        kicks.push_back(mix.step_sample(step));
+        break;
+      default:
+        break;
+    }
+  }
+  return kicks;
+}
+
+}  // namespace
+
+Samples render(const Track& track) {
+  Loop mix(track.bpm, track.bars, track.swing);
+  const std::vector<int> kicks = render_drums(track, mix);
+  for (const Part* part : {&track.bass, &track.arp, &track.lead, &track.pad})
+    render_part(track, *part, kicks, mix);
+
+  Samples out = std::move(mix.samples());
+  // A gentle bus saturation glues the parts and tames the kick peaks.
+  scale_to_peak(out, 1.0f);
+  for (float& v : out) v = soft_clip(1.5f * v);
+  settle_seam(out);
+  scale_to_peak(out, kMusicPeak);
+  return out;
+}
+
+}  // namespace pel::art

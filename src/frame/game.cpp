@@ -1,0 +1,29 @@
+#include "frame/game.h"
+
+#include <vector>
+
+namespace pel {
+
+Game::Game(Runtime& runtime) : rt(runtime) {
+  rt.set_context(this);
+  rt.set_frame_hook([this] { trace_changes(); });
+}
+
+void Game::trace_changes() {
+  Trace& t = rt.trace();
+  if (!t.enabled()) return;
+  if (!traced_once_ || g.score != traced_.score)
+    t.begin(rt.frame(), "score").num("value", g.score).end();
+  std::vector<double> before;
+  traced_.for_each([&](std::string_view, double v) { before.push_back(v); });
+  size_t i = 0;
+  g.for_each([&](std::string_view name, double v) {
+    if (!traced_once_ || before[i] != v)
+      t.begin(rt.frame(), "global").str("name", name).num("value", v).end();
+    ++i;
+  });
+  traced_ = g;
+  traced_once_ = true;
+}
+
+}  // namespace pel

@@ -1,0 +1,37 @@
+// The game on top of the runtime: its shared values and the base of its kinds.
+#pragma once
+
+#include <string>
+
+#include "frame/globals.h"
+#include "runtime/runtime.h"
+
+namespace pel {
+
+class Game : public GameContext {
+ public:
+  explicit Game(Runtime& rt);
+
+  Runtime& rt;
+  Globals g;
+  int start_room = -1;  // where the start room leads instead of the next room (-1: next)
+
+  // Traces every global and the score that changed since the last call.
+  void trace_changes();
+
+ private:
+  Globals traced_;
+  bool traced_once_ = false;
+};
+
+// Every kind of the game derives from this, to reach the game's state.
+class GameInstance : public Instance {
+ public:
+  Game& game() const { return *static_cast<Game*>(rt().context()); }
+  Globals& G() const { return game().g; }
+};
+
+// Registers every kind and every room; the runtime is then ready to start.
+void register_game(Runtime& rt);
+
+}  // namespace pel

@@ -1,0 +1,191 @@
+#include "frame/rooms.h"
+
+#include <string>
+
+#include "effects/channels.h"
+#include "frame/game.h"
+#include "frame/saved_data.h"
+#include "players/player.h"
+
+namespace pel {
+
+namespace {
+
+std::vector<RoomEntry> make_table() {
+  // Indices 1, 3, 5 and 7 are fixed by the menus: a fresh game starts in the training room,
+  // and the tier buttons open the first levels of the high, high+ and middle tiers.
+  std::vector<RoomEntry> t = {
+      {"init", 0},
+      {"game_playHD", 1},
+      {"home", 2},
+      {"game_playHD16", 3},
+      {"menuu", 4},
+      {"game_playHD21", 5},
+      {"voto", 6},
+      {"game_playHD9", 7},
+      {"game_play", 8},
+      {"levelcomplete", 9},
+      {"levelcomplete1", 10},
+      {"levelcomplete2", 11},
+      {"levelcomplete3", 12},
+      {"levelcomplete4", 13},
+      {"levelcomplete5", 14},
+      {"levelcomplete6", 15},
+      {"levelcomplete7", 16},
+      {"levelcompletemid", 17},
+      {"levelcompleteehigh", 18},
+      {"room0", 19},
+      {"room1", 20},
+  };
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (int level = 1; level <= 25; ++level)
+      if (level != 9 && level != 16 && level != 21)
+        n.push_back("game_playHD" + std::to_string(level));
+    return n;
+  }();
+  int index = 21;
+  for (const std::string& n : names) t.push_back({n.c_str(), index++});
+  return t;
+}
+
+std::vector<std::string> make_order() {
+  std::vector<std::string> o = {"init", "game_playHD", "levelcomplete"};
+  auto levels = [&](int from, int to) {
+    for (int l = from; l <= to; ++l) o.push_back("game_playHD" + std::to_string(l));
+  };
+  levels(1, 4);
+  o.push_back("levelcomplete1");
+  levels(5, 8);
+  o.push_back("levelcomplete2");
+  levels(9, 12);
+  o.push_back("levelcomplete3");
+  levels(13, 15);
+  o.push_back("levelcomplete6");  // holds the middle tier's end
+  o.push_back("levelcompletemid");
+  levels(16, 18);
+  o.push_back("levelcomplete4");
+  levels(19, 20);
+  o.push_back("levelcomplete7");  // holds the high tier's end
+  o.push_back("levelcompleteehigh");
+  levels(21, 25);
+  o.push_back("levelcomplete5");
+  // After the last level: the closing menu, then the rooms reached only by name.
+  for (const char* n : {"voto", "home", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
+  return o;
+}
+
+void play_gameplay_track(Runtime& rt) {
+  static const char* const kTracks[] = {"gameplay",  "gameplay1", "gameplay2",
+                                        "gameplay3", "gameplay4", "gameplay5",
+                                        "gameplay6", "gameplay7", "gameplay8"};
+  rt.sounds().play(kTracks[rt.random().irange(0, 8)], 10, true);
+}
+
+Game& game_of(Runtime& rt) {
+  return *static_cast<Game*>(rt.context());
+}
+
+void training_room_start(Runtime& rt) {
+  play_gameplay_track(rt);
+  rt.sounds().stop("menu");
+  rt.set_room_speed(60);
+  game_of(rt).g.livellos = 0;
+}
+
+void level_room_start(Runtime& rt, int level) {
+  Game& game = game_of(rt);
+  play_gameplay_track(rt);
+  rt.sounds().stop("menu");
+  rt.set_room_speed(60);
+  if (int theme = room_theme(level); theme >= 0) game.g.colore = theme;
+  game.g.roomname = rt.room();
+  save_roomname(rt, game.g.roomname);
+  game.g.livellos = level;
+}
+
+// Until the directors own them, every play room makes the particle channels as it starts.
+void ensure_channels(Runtime& rt) {
+  Game& game = game_of(rt);
+  if (!particle_channels_exist(game)) create_particle_channels(game);
+}
+
+std::vector<Placement> play_layout() {
+  // The right square comes first in instance order, so the pair slides right together; the
+  // walls stand just outside the extreme places (right square at 631, left at 88).
+  return {
+      {"player_right", kRightRestX, kPairY},
+      {"player_left", kLeftRestX, kPairY},
+      {"coll", 670, 0, 300.0 / 32, 1280.0 / 32},
+      {"coll", -251, 0, 300.0 / 32, 1280.0 / 32},
+      {"left", 0, 0},
+      {"right", 360, 0},
+  };
+}
+
+}  // namespace
+
+const std::vector<RoomEntry>& room_table() {
+  static const std::vector<RoomEntry> t = make_table();
+  return t;
+}
+
+const std::vector<std::string>& room_order_names() {
+  static const std::vector<std::string> o = make_order();
+  return o;
+}
+
+int level_of_room(const std::string& name) {
+  if (name == "game_playHD") return 0;
+  const std::string prefix = "game_playHD";
+  if (name.rfind(prefix, 0) != 0) return -1;
+  return std::stoi(name.substr(prefix.size()));
+}
+
+bool is_play_room(const std::string& name) {
+  return name == "game_play" || level_of_room(name) >= 0;
+}
+
+int room_theme(int level) {
+  // Levels 1, 12 and 19 to 25 keep whatever theme is in effect.
+  static constexpr int kThemes[26] = {-1, -1, 2, 1, 2, 3, 2,  1,  1,  3,  0,  3,  -1,
+                                      3,  3,  2, 1, 0, 1, -1, -1, -1, -1, -1, -1, -1};
+  return level >= 0 && level <= 25 ? kThemes[level] : -1;
+}
+
+void register_rooms(Runtime& rt) {
+  for (const RoomEntry& e : room_table()) {
+    RoomDef r;
+    r.name = e.name;
+    r.index = e.index;
+    const std::string name = e.name;
+    if (name == "init") {
+      r.layout = {{"o_up_scale", 0, 0}};
+    } else if (is_play_room(name)) {
+      r.layout = play_layout();
+      r.backdrop = "bg_night";
+      int level = level_of_room(name);
+      if (name == "game_play") {
+        r.start_code = [](Runtime& rt) { ensure_channels(rt); };
+      } else if (level == 0) {
+        r.start_code = [](Runtime& rt) {
+          training_room_start(rt);
+          ensure_channels(rt);
+        };
+      } else {
+        r.start_code = [level](Runtime& rt) {
+          level_room_start(rt, level);
+          ensure_channels(rt);
+        };
+      }
+    } else {
+      r.backdrop = "bg_night";
+    }
+    rt.add_room(std::move(r));
+  }
+  std::vector<int> order;
+  for (const std::string& n : room_order_names()) order.push_back(rt.room_by_name(n)->index);
+  rt.set_room_order(std::move(order));
+}
+
+}  // namespace pel

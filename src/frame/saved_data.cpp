@@ -1,0 +1,67 @@
+#include "frame/saved_data.h"
+
+#include "runtime/storage/ini.h"
+
+namespace pel {
+
+namespace {
+// Room indices and scores are whole numbers well inside these bounds; anything else is damage.
+constexpr double kMaxScore = 1e9;
+constexpr double kMaxRoomIndex = 10000;
+
+void trace_save(Runtime& rt, const char* file, const char* section, const char* key, double v) {
+  if (rt.trace().enabled())
+    rt.trace()
+        .begin(rt.frame(), "save")
+        .str("file", file)
+        .str("section", section)
+        .str("key", key)
+        .num("value", v)
+        .end();
+}
+
+double read_ini(Runtime& rt, const char* file, const char* section, const char* key, double lo,
+                double hi, double no_file, double no_key) {
+  IniRead r = ini_read_number(rt.saves(), file, section, key, lo, hi);
+  if (!r.file_exists) return no_file;
+  return r.value ? *r.value : no_key;
+}
+
+void write_ini(Runtime& rt, const char* file, const char* section, const char* key, double v) {
+  trace_save(rt, file, section, key, v);
+  ini_write_number(rt.saves(), file, section, key, v);
+}
+}  // namespace
+
+void load_highscore(Runtime& rt, double& var_highScoreData) {
+  if (auto v = text_read_number(rt.saves(), kScoreFile, 0, kMaxScore)) var_highScoreData = *v;
+}
+
+void save_highscore(Runtime& rt, int score, double var_highScoreData) {
+  if (score <= var_highScoreData) return;
+  trace_save(rt, kScoreFile, "", "", score);
+  text_write_number(rt.saves(), kScoreFile, score);
+}
+
+double load_roomname(Runtime& rt) {
+  return read_ini(rt, kRoomFile, "rata", "bivello", 0, kMaxRoomIndex, 1, 0);
+}
+void save_roomname(Runtime& rt, double index) {
+  write_ini(rt, kRoomFile, "rata", "bivello", index);
+}
+
+double load_livello(Runtime& rt) {
+  return read_ini(rt, kTierFile, "data", "livello", 0, 3, 0, 0);
+}
+void save_livello(Runtime& rt, double tier) {
+  write_ini(rt, kTierFile, "data", "livello", tier);
+}
+
+double load_sound(Runtime& rt) {
+  return read_ini(rt, kSoundFile, "datas", "corvablitz1", 0, 1, 0, 0);
+}
+void save_sound(Runtime& rt, double sound) {
+  write_ini(rt, kSoundFile, "datas", "corvablitz1", sound);
+}
+
+}  // namespace pel

@@ -1,0 +1,87 @@
+#include "frame/session.h"
+
+#include "art/pictures/pictures.h"
+#include "art/sounds/sounds.h"
+
+namespace pel {
+
+const PictureBank& game_pictures() {
+  static const PictureBank bank = [] {
+    PictureBank b;
+    art::make_pictures(b);
+    return b;
+  }();
+  return bank;
+}
+
+const SoundBank& game_sounds() {
+  static const SoundBank bank = [] {
+    SoundBank b;
+    art::make_sounds(b);
+    return b;
+  }();
+  return bank;
+}
+
+Session::Session(const SessionOptions& options, std::string* error) {
+  RuntimeConfig config;
+  config.pictures = &game_pictures();
+  config.sounds = &game_sounds();
+  config.canvas = options.canvas;
+  config.save_dir = options.save_dir;
+  config.seed = options.seed;
+  rt_ = std::make_unique<Runtime>(config);
+  game_ = std::make_unique<Game>(*rt_);
+  game_->g.HD = options.hd;
+  if (options.trace_memory) rt_->trace().open_memory();
+  if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {
+    if (error) *error = "cannot write the trace to " + options.trace_path;
+    ok_ = false;
+  }
+  for (const std::string& k : options.watch) rt_->watch(k);
+  audio_ = std::make_unique<NullAudioOutput>(rt_->mixer());
+  register_game(*rt_);
+  for (const std::string& k : options.watch)
+    if (rt_->kinds().find(k) == kNoKind) {
+      if (error) *error = "unknown kind '" + k + "'";
+      ok_ = false;
+    }
+  if (!options.room.empty()) {
+    const RoomDef* r = rt_->room_by_name(options.room);
+    if (!r) {
+      if (error) *error = "unknown room '" + options.room + "'";
+      ok_ = false;
+      return;
+    }
+    game_->start_room = r->index;
+  }
+  if (ok_) rt_->start(rt_->room_first());
+}
+
+Session::~Session() {
+  // The mixer lives in the runtime; stop the output that reads it first.
+  audio_.reset();
+}
+
+void Session::finish() {
+  audio_->frame_tick(1.0 / rt_->room_speed());
+  rt_->finish_frame();
+}
+
+void Session::run_frame(const std::vector<InputEvent>& events) {
+  rt_->step(events);
+  rt_->draw();
+  finish();
+}
+
+void Session::trace_end() {
+  Trace& t = rt_->trace();
+  if (t.enabled())
+    t.begin(rt_->frame(), "end")
+        .num("frames", rt_->frame())
+        .str("room", rt_->room_name())
+        .num("score", game_->g.score)
+        .end();
+}
+
+}  // namespace pel

@@ -1,0 +1,56 @@
+// One running game: the generated art, the runtime and the game on it. The window, the
+// headless runner, the tests and the benchmarks all drive a Session frame by frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/game.h"
+#include "runtime/audio/mixer.h"
+
+namespace pel {
+
+struct SessionOptions {
+  std::string room;      // room to go to after the start room; empty: the room order's next
+  std::string save_dir;  // empty: the default save folder
+  uint64_t seed = 1;
+  int hd = 1;
+  std::string trace_path;     // "-" for standard output; empty for no file
+  bool trace_memory = false;  // keep the trace in memory (tests)
+  std::vector<std::string> watch;
+  CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
+};
+
+// Pictures and sounds are made once per process and shared by every session.
+const PictureBank& game_pictures();
+const SoundBank& game_sounds();
+
+class Session {
+ public:
+  // Unknown room names are reported through `error` and leave the session unusable.
+  explicit Session(const SessionOptions& options, std::string* error = nullptr);
+  ~Session();
+
+  Runtime& rt() { return *rt_; }
+  Game& game() { return *game_; }
+  bool ok() const { return ok_; }
+
+  // A whole frame: logic, the draw phase, sound, then the room change if one is due.
+  void run_frame(const std::vector<InputEvent>& events = {});
+  // Logic and drawing separately, for the benchmark.
+  void step(const std::vector<InputEvent>& events) { rt_->step(events); }
+  void draw() { rt_->draw(); }
+  void finish();
+
+  void set_audio_output(std::unique_ptr<AudioOutput> out) { audio_ = std::move(out); }
+  void trace_end();
+
+ private:
+  std::unique_ptr<Runtime> rt_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<AudioOutput> audio_;
+  bool ok_ = true;
+};
+
+}  // namespace pel

@@ -1,0 +1,57 @@
+#include "platform/audio/sdl_audio_output.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace pel {
+
+namespace {
+
+constexpr int kChannels = 2;
+constexpr int kBufferFrames =
+    1024;  // about 23 ms: short enough for hits, long enough to not starve
+
+void SDLCALL fill(void* user, Uint8* stream, int len) {
+  int frames = len / int(kChannels * sizeof(float));
+  static_cast<Mixer*>(user)->render(reinterpret_cast<float*>(stream), frames);
+}
+
+std::unique_ptr<AudioOutput> silent(Mixer& mixer) {
+  std::fprintf(stderr, "pelmaxo: no audio device (%s); the game runs silent\n", SDL_GetError());
+  return std::make_unique<NullAudioOutput>(mixer);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(mixer);
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = kChannels;
+  want.samples = kBufferFrames;
+  want.callback = fill;
+  want.userdata = &mixer;
+  // Rate, format and channels stay ours (SDL converts for the device); only the buffer size may
+  // change, which the callback takes as it comes.
+  SDL_AudioSpec got{};
+  SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0) {
+    auto out = silent(mixer);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return out;
+  }
+  auto out = std::make_unique<SdlAudioOutput>(Opened{device});
+  SDL_PauseAudioDevice(device, 0);
+  return out;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  // Closing waits for a running callback, so the mixer is not touched after this.
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace pel

@@ -1,0 +1,446 @@
+#include "platform/sdl/sdl_canvas_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/sdl/png_file.h"
+
+namespace pel {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+uint8_t alpha_byte(float alpha) {
+  return uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_BlendMode sdl_blend(BlendMode mode) {
+  // Additive and subtractive leave the destination's alpha as it was.
+  static const SDL_BlendMode kAdd = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  // SDL's OpenGL renderer needs one operation for colour and alpha: dst - 0 keeps the alpha.
+  static const SDL_BlendMode kSub = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT,
+      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT);
+  switch (mode) {
+    case BlendMode::kAdditive:
+      return kAdd;
+    case BlendMode::kSubtract:
+      return kSub;
+    case BlendMode::kNormal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+// Fully transparent texels take the colour of their visible neighbours, so linear filtering
+// at a picture's edge fades its own colour out instead of darkening towards black.
+std::vector<uint8_t> bleed_edges(const Image& image) {
+  std::vector<uint8_t> out = image.rgba;
+  for (int y = 0; y < image.h; ++y) {
+    for (int x = 0; x < image.w; ++x) {
+      if (image.at(x, y)[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int ny = std::max(0, y - 1); ny <= std::min(image.h - 1, y + 1); ++ny) {
+        for (int nx = std::max(0, x - 1); nx <= std::min(image.w - 1, x + 1); ++nx) {
+          const uint8_t* p = image.at(nx, ny);
+          if (p[3] == 0) continue;
+          for (int k = 0; k < 3; ++k) sum[k] += p[k];
+          ++n;
+        }
+      }
+      if (n == 0) continue;
+      uint8_t* o = &out[(size_t(y) * image.w + x) * 4];
+      for (int k = 0; k < 3; ++k) o[k] = uint8_t(sum[k] / n);
+    }
+  }
+  return out;
+}
+
+// Calls fn(line, index) for each '\n'-separated line; returns the number of lines.
+template <typename Fn>
+int for_each_line(std::string_view text, Fn fn) {
+  int index = 0;
+  for (;;) {
+    size_t end = text.find('\n');
+    fn(text.substr(0, end), index++);
+    if (end == std::string_view::npos) return index;
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+
+SdlCanvasBackend::~SdlCanvasBackend() = default;
+
+bool SdlCanvasBackend::ensure_target(TexturePtr& tex, int w, int h) {
+  if (tex) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex.get(), nullptr, nullptr, &tw, &th);
+    if (tw == w && th == h) return true;
+  }
+  tex.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!tex) {
+    std::fprintf(stderr, "pelmaxo: cannot create a %dx%d render target: %s\n", w, h,
+                 SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+  return true;
+}
+
+void SdlCanvasBackend::use_phase_target() {
+  switch (phase_) {
+    case Phase::kWorld:
+      SDL_SetRenderTarget(renderer_, world_.get());
+      xf_ = world_xf_;
+      break;
+    case Phase::kGui:
+      SDL_SetRenderTarget(renderer_, screen_.get());
+      xf_ = gui_xf_;
+      break;
+    case Phase::kIdle:
+      SDL_SetRenderTarget(renderer_, nullptr);
+      xf_ = gui_xf_;
+      break;
+  }
+}
+
+void SdlCanvasBackend::begin_frame(Color clear) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  box_ = fit_letterbox(out_w, out_h);
+  ensure_target(screen_, box_.w, box_.h);
+  gui_xf_ = {};
+  gui_xf_.a = float(box_.w) / kScreenW;
+  gui_xf_.d = float(box_.h) / kScreenH;
+  gui_xf_.scale = std::sqrt(gui_xf_.a * gui_xf_.d);
+
+  clear_ = clear;
+  frame_done_ = false;
+  world_pending_ = false;
+  current_surface_ = kNoSurface;
+  phase_ = Phase::kGui;
+  use_phase_target();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlCanvasBackend::begin_world(const View& view) {
+  int tw = std::max(1, int(std::lround(view.port_w * gui_xf_.a)));
+  int th = std::max(1, int(std::lround(view.port_h * gui_xf_.d)));
+  ensure_target(world_, tw, th);
+
+  // Room point -> turned about the view's centre -> stretched onto the port, centre to centre.
+  // Turning here rather than when compositing keeps room content in the corners of a tilt.
+  double kx = tw / std::max(view.w, 1e-6), ky = th / std::max(view.h, 1e-6);
+  double rad = view.angle * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
+  double cx = view.x + view.w / 2, cy = view.y + view.h / 2;
+  Transform& t = world_xf_;
+  t.a = float(kx * c);
+  t.b = float(kx * s);
+  t.c = float(-ky * s);
+  t.d = float(ky * c);
+  t.tx = float(tw / 2.0 - (kx * c * cx + kx * s * cy));
+  t.ty = float(th / 2.0 - (-ky * s * cx + ky * c * cy));
+  t.scale = float(std::sqrt(kx * ky));
+
+  phase_ = Phase::kWorld;
+  current_surface_ = kNoSurface;
+  use_phase_target();
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  SDL_RenderClear(renderer_);
+  world_pending_ = true;
+}
+
+void SdlCanvasBackend::composite_world() {
+  if (!world_pending_) return;
+  world_pending_ = false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(world_.get(), nullptr, nullptr, &tw, &th);
+  SDL_SetRenderTarget(renderer_, screen_.get());
+  SDL_SetTextureBlendMode(world_.get(), SDL_BLENDMODE_NONE);
+  SDL_Rect port{0, 0, tw, th};
+  SDL_RenderCopy(renderer_, world_.get(), nullptr, &port);
+}
+
+void SdlCanvasBackend::begin_gui() {
+  composite_world();
+  phase_ = Phase::kGui;
+  current_surface_ = kNoSurface;
+  use_phase_target();
+}
+
+void SdlCanvasBackend::end_frame() {
+  composite_world();
+  phase_ = Phase::kIdle;
+  current_surface_ = kNoSurface;
+  use_phase_target();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
+  SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
+  SDL_RenderCopy(renderer_, screen_.get(), nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  frame_done_ = true;
+}
+
+SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
+  if (frame < 0 || frame >= pic.frame_count()) return nullptr;
+  const Image& image = pic.frames[size_t(frame)];
+  if (image.w <= 0 || image.h <= 0) return nullptr;
+  TexturePtr& tex = textures_[image.rgba.data()];
+  if (tex) return tex.get();
+  tex.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.w,
+                              image.h));
+  if (!tex) {
+    std::fprintf(stderr, "pelmaxo: cannot make a texture for picture %s: %s\n", pic.name.c_str(),
+                 SDL_GetError());
+    return nullptr;
+  }
+  std::vector<uint8_t> pixels = bleed_edges(image);
+  SDL_UpdateTexture(tex.get(), nullptr, pixels.data(), image.w * 4);
+  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+  return tex.get();
+}
+
+void SdlCanvasBackend::set_blend(SDL_Texture* texture, BlendMode blend) {
+  int failed = texture ? SDL_SetTextureBlendMode(texture, sdl_blend(blend))
+                       : SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(blend));
+  if (failed && !blend_warned_) {
+    blend_warned_ = true;
+    std::fprintf(stderr, "pelmaxo: this renderer cannot blend some effects: %s\n", SDL_GetError());
+  }
+}
+
+void SdlCanvasBackend::quad(SDL_Texture* texture, float x, float y, const float corners[8],
+                            float u0, float v0, float u1, float v1, Color color, float alpha,
+                            BlendMode blend, bool snap) {
+  const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+  SDL_Color col{color.r, color.g, color.b, alpha_byte(alpha)};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = xf_.apply(x + corners[i * 2], y + corners[i * 2 + 1]);
+    v[i].color = col;
+    v[i].tex_coord = {uv[i * 2], uv[i * 2 + 1]};
+  }
+  if (snap && xf_.b == 0 && xf_.c == 0) {
+    // Whole-pixel placement keeps glyphs sharp.
+    float dx = std::round(v[0].position.x) - v[0].position.x;
+    float dy = std::round(v[0].position.y) - v[0].position.y;
+    for (SDL_Vertex& p : v) {
+      p.position.x += dx;
+      p.position.y += dy;
+    }
+  }
+  set_blend(texture, blend);
+  SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+}
+
+namespace {
+// The corners of a w x h box whose (ox, oy) point sits at the origin, scaled, then turned
+// counterclockwise on a y-down screen: x' = cos dx + sin dy, y' = -sin dx + cos dy.
+void turned_box(float w, float h, float ox, float oy, float xscale, float yscale, float angle,
+                float out[8]) {
+  float x0 = -ox * xscale, x1 = (w - ox) * xscale;
+  float y0 = -oy * yscale, y1 = (h - oy) * yscale;
+  const float local[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+  float c = 1, s = 0;
+  if (angle != 0) {
+    c = std::cos(angle * kPi / 180);
+    s = std::sin(angle * kPi / 180);
+  }
+  for (int i = 0; i < 4; ++i) {
+    float dx = local[i * 2], dy = local[i * 2 + 1];
+    out[i * 2] = c * dx + s * dy;
+    out[i * 2 + 1] = -s * dx + c * dy;
+  }
+}
+}  // namespace
+
+void SdlCanvasBackend::picture(const Picture& pic, int frame, float x, float y, float xscale,
+                               float yscale, float angle, Color color, float alpha,
+                               BlendMode blend) {
+  SDL_Texture* tex = picture_texture(pic, frame);
+  if (!tex) return;
+  const Image& image = pic.frames[size_t(frame)];
+  float corners[8];
+  turned_box(float(image.w), float(image.h), pic.xorigin, pic.yorigin, xscale, yscale, angle,
+             corners);
+  quad(tex, x, y, corners, 0, 0, 1, 1, color, alpha, blend);
+}
+
+void SdlCanvasBackend::picture_part(const Picture& pic, int frame, int left, int top, int w, int h,
+                                    float x, float y, float xscale, float yscale, Color color,
+                                    float alpha, BlendMode blend) {
+  SDL_Texture* tex = picture_texture(pic, frame);
+  if (!tex) return;
+  const Image& image = pic.frames[size_t(frame)];
+  // A part reaching past the picture is cut to it; what remains stays where it was.
+  int l = std::max(left, 0), t = std::max(top, 0);
+  int r = std::min(left + w, image.w), b = std::min(top + h, image.h);
+  if (r <= l || b <= t) return;
+  x += float(l - left) * xscale;
+  y += float(t - top) * yscale;
+  float pw = float(r - l) * xscale, ph = float(b - t) * yscale;
+  const float corners[8] = {0, 0, pw, 0, pw, ph, 0, ph};
+  quad(tex, x, y, corners, float(l) / image.w, float(t) / image.h, float(r) / image.w,
+       float(b) / image.h, color, alpha, blend);
+}
+
+void SdlCanvasBackend::triangles(const Picture* pic, int frame, const DrawVertex* vertices,
+                                 int count, BlendMode blend) {
+  count -= count % 3;
+  if (count <= 0) return;
+  SDL_Texture* tex = nullptr;
+  if (pic) {
+    tex = picture_texture(*pic, frame);
+    if (!tex) return;
+  }
+  vertices_.resize(size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const DrawVertex& d = vertices[i];
+    SDL_Vertex& v = vertices_[size_t(i)];
+    v.position = xf_.apply(d.x, d.y);
+    v.color = {d.color.r, d.color.g, d.color.b, alpha_byte(d.alpha)};
+    v.tex_coord = {d.u, d.v};
+  }
+  set_blend(tex, blend);
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, nullptr, 0);
+}
+
+void SdlCanvasBackend::text(FontId font, std::string_view text, float x, float y, HAlign halign,
+                            VAlign valign, Color color, float alpha, BlendMode blend) {
+  if (!text_.has_font() || text.empty()) return;
+  float w = 0, h = 0;
+  text_size(font, text, &w, &h);
+  float unit = 1.0f / xf_.scale;  // units per glyph pixel
+  int px = std::max(1, int(std::lround(SdlText::logical_size(font) * xf_.scale)));
+  float skip = float(text_.line_skip(font, px)) * unit;
+  float top = valign == VAlign::kTop ? y : valign == VAlign::kMiddle ? y - h / 2 : y - h;
+  for_each_line(text, [&](std::string_view line, int index) {
+    SdlText::Line l = text_.line(font, px, line);
+    if (!l.texture) return;
+    float lw = float(l.w) * unit, lh = float(l.h) * unit;
+    float left = halign == HAlign::kLeft ? x : halign == HAlign::kCenter ? x - lw / 2 : x - lw;
+    const float corners[8] = {0, 0, lw, 0, lw, lh, 0, lh};
+    quad(l.texture, left, top + float(index) * skip, corners, 0, 0, 1, 1, color, alpha, blend,
+         true);
+  });
+}
+
+void SdlCanvasBackend::text_size(FontId font, std::string_view text, float* w, float* h) {
+  *w = 0;
+  *h = 0;
+  if (!text_.has_font()) return;
+  float unit = 1.0f / xf_.scale;
+  int px = std::max(1, int(std::lround(SdlText::logical_size(font) * xf_.scale)));
+  int widest = 0;
+  int lines = for_each_line(text, [&](std::string_view line, int) {
+    widest = std::max(widest, text_.line(font, px, line).w);
+  });
+  *w = float(widest) * unit;
+  *h = float((lines - 1) * text_.line_skip(font, px) + text_.line_height(font, px)) * unit;
+}
+
+SurfaceId SdlCanvasBackend::create_surface(int w, int h) {
+  Surface s;
+  s.w = std::max(w, 1);
+  s.h = std::max(h, 1);
+  s.texture.reset(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, s.w, s.h));
+  if (!s.texture) {
+    std::fprintf(stderr, "pelmaxo: cannot create a %dx%d surface: %s\n", s.w, s.h, SDL_GetError());
+    return kNoSurface;
+  }
+  SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeLinear);
+  // A new surface starts transparent.
+  SDL_SetRenderTarget(renderer_, s.texture.get());
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+
+  auto slot =
+      std::find_if(surfaces_.begin(), surfaces_.end(), [](const Surface& f) { return !f.texture; });
+  SurfaceId id = SurfaceId(slot - surfaces_.begin());
+  if (slot == surfaces_.end())
+    surfaces_.push_back(std::move(s));
+  else
+    *slot = std::move(s);
+  set_target(current_surface_);
+  return id;
+}
+
+void SdlCanvasBackend::free_surface(SurfaceId id) {
+  if (id < 0 || id >= SurfaceId(surfaces_.size())) return;
+  if (id == current_surface_) set_target(kNoSurface);
+  surfaces_[size_t(id)] = Surface{};
+}
+
+void SdlCanvasBackend::set_target(SurfaceId id) {
+  if (id < 0 || id >= SurfaceId(surfaces_.size()) || !surfaces_[size_t(id)].texture) {
+    current_surface_ = kNoSurface;
+    use_phase_target();
+    return;
+  }
+  current_surface_ = id;
+  SDL_SetRenderTarget(renderer_, surfaces_[size_t(id)].texture.get());
+  xf_ = Transform{};
+}
+
+void SdlCanvasBackend::clear_target(Color color, float alpha) {
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, alpha_byte(alpha));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlCanvasBackend::surface(SurfaceId id, float x, float y, float xscale, float yscale,
+                               float angle, Color color, float alpha, BlendMode blend) {
+  if (id < 0 || id >= SurfaceId(surfaces_.size()) || id == current_surface_) return;
+  const Surface& s = surfaces_[size_t(id)];
+  if (!s.texture) return;
+  float corners[8];
+  turned_box(float(s.w), float(s.h), 0, 0, xscale, yscale, angle, corners);
+  quad(s.texture.get(), x, y, corners, 0, 0, 1, 1, color, alpha, blend);
+}
+
+bool SdlCanvasBackend::read_frame(Image* out) {
+  if (!frame_done_ || !screen_ || phase_ != Phase::kIdle) return false;
+  SDL_Texture* source = screen_.get();
+  if (box_.w != kScreenW || box_.h != kScreenH) {
+    if (!ensure_target(readback_, kScreenW, kScreenH)) return false;
+    SDL_SetRenderTarget(renderer_, readback_.get());
+    SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, screen_.get(), nullptr, nullptr);
+    source = readback_.get();
+  }
+  SDL_SetRenderTarget(renderer_, source);
+  *out = Image(kScreenW, kScreenH);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->rgba.data(),
+                                 kScreenW * 4) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!ok) {
+    std::fprintf(stderr, "pelmaxo: cannot read the frame back: %s\n", SDL_GetError());
+    return false;
+  }
+  // The window shows the frame opaque, whatever alpha the target kept.
+  for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+  return true;
+}
+
+bool SdlCanvasBackend::screenshot(const std::string& png_path) {
+  Image frame;
+  if (!read_frame(&frame)) return false;
+  if (!write_png(png_path, frame)) {
+    std::fprintf(stderr, "pelmaxo: cannot write screenshot %s\n", png_path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pel

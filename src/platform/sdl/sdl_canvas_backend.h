@@ -1,0 +1,102 @@
+// The canvas backend on an SDL renderer. Everything is drawn as SDL geometry into render
+// targets: the world into a port-sized target (room units seen through the view, turned by
+// the view angle), composited onto a screen target of the letterbox's pixel size, the GUI on
+// top in 720x1280 units, and the screen target onto the window between black bars.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_text.h"
+#include "runtime/canvas_backend.h"
+#include "runtime/picture.h"
+
+namespace pel {
+
+class SdlCanvasBackend final : public CanvasBackend {
+ public:
+  // The renderer must support target textures and outlive the backend. A frame's texture is
+  // made on its first draw and kept by the address of its pixels (which stays put when the
+  // bank grows), so pictures must outlive the backend and not change once drawn.
+  explicit SdlCanvasBackend(SDL_Renderer* renderer);
+  ~SdlCanvasBackend() override;
+  SdlCanvasBackend(const SdlCanvasBackend&) = delete;
+  SdlCanvasBackend& operator=(const SdlCanvasBackend&) = delete;
+
+  void begin_frame(Color clear) override;
+  void begin_world(const View& view) override;
+  void begin_gui() override;
+  void end_frame() override;
+
+  void picture(const Picture& pic, int frame, float x, float y, float xscale, float yscale,
+               float angle, Color color, float alpha, BlendMode blend) override;
+  void picture_part(const Picture& pic, int frame, int left, int top, int w, int h, float x,
+                    float y, float xscale, float yscale, Color color, float alpha,
+                    BlendMode blend) override;
+  void triangles(const Picture* pic, int frame, const DrawVertex* vertices, int count,
+                 BlendMode blend) override;
+  void text(FontId font, std::string_view text, float x, float y, HAlign halign, VAlign valign,
+            Color color, float alpha, BlendMode blend) override;
+  void text_size(FontId font, std::string_view text, float* w, float* h) override;
+
+  SurfaceId create_surface(int w, int h) override;
+  void free_surface(SurfaceId id) override;
+  void set_target(SurfaceId id) override;
+  void clear_target(Color color, float alpha) override;
+  void surface(SurfaceId id, float x, float y, float xscale, float yscale, float angle, Color color,
+               float alpha, BlendMode blend) override;
+
+  // Call between frames (after end_frame): the last finished frame at 720x1280.
+  bool screenshot(const std::string& png_path) override;
+  bool read_frame(Image* out);
+
+ private:
+  // Maps the units of the current target to its pixels.
+  struct Transform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    float scale = 1;  // pixels per unit, for sizing glyphs
+    SDL_FPoint apply(float x, float y) const { return {a * x + b * y + tx, c * x + d * y + ty}; }
+  };
+  enum class Phase { kIdle, kWorld, kGui };
+  struct Surface {
+    TexturePtr texture;
+    int w = 0;
+    int h = 0;
+  };
+
+  SDL_Texture* picture_texture(const Picture& pic, int frame);
+  // (x, y) with the corner offsets (dx, dy) scaled and turned, in target units.
+  void quad(SDL_Texture* texture, float x, float y, const float corners[8], float u0, float v0,
+            float u1, float v1, Color color, float alpha, BlendMode blend, bool snap = false);
+  void use_phase_target();
+  void composite_world();
+  bool ensure_target(TexturePtr& tex, int w, int h);
+  void set_blend(SDL_Texture* texture, BlendMode blend);
+
+  SDL_Renderer* renderer_;
+  SdlText text_;
+  Letterbox box_;
+  TexturePtr screen_;
+  TexturePtr world_;
+  TexturePtr readback_;
+  Transform gui_xf_;
+  Transform world_xf_;
+  Transform xf_;
+  Phase phase_ = Phase::kIdle;
+  bool world_pending_ = false;  // drawn this frame, not yet on the screen target
+  bool frame_done_ = false;
+  bool blend_warned_ = false;
+  Color clear_ = kBlack;
+  SurfaceId current_surface_ = kNoSurface;
+  std::vector<Surface> surfaces_;
+  std::unordered_map<const uint8_t*, TexturePtr> textures_;
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace pel

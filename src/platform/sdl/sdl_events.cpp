@@ -1,0 +1,147 @@
+#include "platform/sdl/sdl_events.h"
+
+#include <algorithm>
+
+#include "platform/sdl/letterbox.h"
+
+namespace pel {
+
+namespace {
+
+Key key_of(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LEFT:
+      return Key::kLeft;
+    case SDLK_RIGHT:
+      return Key::kRight;
+    case SDLK_UP:
+      return Key::kUp;
+    case SDLK_DOWN:
+      return Key::kDown;
+    case SDLK_BACKSPACE:
+      return Key::kBackspace;
+    case SDLK_SPACE:
+      return Key::kSpace;
+    case SDLK_ESCAPE:
+      return Key::kEscape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::kEnter;
+    case SDLK_r:
+      return Key::kR;
+    case SDLK_q:
+      return Key::kQ;
+    case SDLK_n:
+      return Key::kN;
+    case SDLK_i:
+      return Key::kI;
+    case SDLK_o:
+      return Key::kO;
+    case SDLK_p:
+      return Key::kP;
+    case SDLK_F11:
+      return Key::kF11;
+    default:
+      return Key::kNone;
+  }
+}
+
+InputEvent at(InputEvent::Type type, int finger, Vec2 p) {
+  InputEvent e;
+  e.type = type;
+  e.finger = finger;
+  e.x = p.x;
+  e.y = p.y;
+  return e;
+}
+
+}  // namespace
+
+int SdlEventTranslator::finger_id(int64_t touch, int64_t finger) const {
+  for (const HeldFinger& h : held_)
+    if (h.touch == touch && h.finger == finger) return h.id;
+  return 0;
+}
+
+int SdlEventTranslator::hold_finger(int64_t touch, int64_t finger) {
+  if (int id = finger_id(touch, finger)) return id;
+  int id = 1;
+  while (std::any_of(held_.begin(), held_.end(), [id](const HeldFinger& h) { return h.id == id; }))
+    ++id;
+  held_.push_back({touch, finger, id});
+  return id;
+}
+
+void SdlEventTranslator::translate(const SDL_Event& event, int window_w, int window_h,
+                                   std::vector<InputEvent>& out) {
+  Letterbox box = fit_letterbox(window_w, window_h);
+  switch (event.type) {
+    case SDL_QUIT: {
+      InputEvent e;
+      e.type = InputEvent::Type::kQuit;
+      out.push_back(e);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat) break;
+      Key key = key_of(event.key.keysym.sym);
+      if (key == Key::kNone) break;
+      InputEvent e;
+      e.type = event.type == SDL_KEYDOWN ? InputEvent::Type::kKeyDown : InputEvent::Type::kKeyUp;
+      e.key = key;
+      out.push_back(e);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const SDL_MouseButtonEvent& b = event.button;
+      if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
+      bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down == mouse_down_) break;  // a release without its press (e.g. began outside)
+      mouse_down_ = down;
+      out.push_back(at(down ? InputEvent::Type::kFingerDown : InputEvent::Type::kFingerUp, 0,
+                       window_to_logical(box, b.x, b.y)));
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      const SDL_MouseMotionEvent& m = event.motion;
+      if (m.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+      out.push_back(at(InputEvent::Type::kFingerMove, 0, window_to_logical(box, m.x, m.y)));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const SDL_MouseWheelEvent& w = event.wheel;
+      if (w.which == SDL_TOUCH_MOUSEID) break;
+      int y = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+      if (y == 0) break;
+      InputEvent e = at(InputEvent::Type::kWheel, 0, window_to_logical(box, w.mouseX, w.mouseY));
+      e.wheel = y > 0 ? 1 : -1;
+      out.push_back(e);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const SDL_TouchFingerEvent& t = event.tfinger;
+      Vec2 p = window_to_logical(box, double(t.x) * window_w, double(t.y) * window_h);
+      if (event.type == SDL_FINGERDOWN) {
+        out.push_back(at(InputEvent::Type::kFingerDown, hold_finger(t.touchId, t.fingerId), p));
+        break;
+      }
+      int id = finger_id(t.touchId, t.fingerId);
+      if (id == 0) break;  // never seen going down
+      if (event.type == SDL_FINGERMOTION) {
+        out.push_back(at(InputEvent::Type::kFingerMove, id, p));
+        break;
+      }
+      out.push_back(at(InputEvent::Type::kFingerUp, id, p));
+      std::erase_if(held_, [id](const HeldFinger& h) { return h.id == id; });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace pel

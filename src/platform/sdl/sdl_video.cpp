@@ -1,0 +1,108 @@
+#include "platform/sdl/sdl_video.h"
+
+#include <cstdio>
+
+#include "platform/sdl/letterbox.h"
+
+namespace pel {
+
+struct SdlVideo::Parts {
+  std::unique_ptr<SdlSubsystem> video;
+  WindowPtr window;
+  RendererPtr renderer;
+};
+
+namespace {
+std::string sdl_failure(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+}  // namespace
+
+SdlVideo::SdlVideo(Parts parts)
+    : video_(std::move(parts.video)),
+      window_(std::move(parts.window)),
+      renderer_(std::move(parts.renderer)),
+      canvas_(std::make_unique<SdlCanvasBackend>(renderer_.get())) {}
+
+SdlVideo::~SdlVideo() = default;
+
+std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, std::string* error) {
+  // An earlier offscreen run in this process must not keep the game off the display.
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  uint32_t window_flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  return open(w, h, window_flags, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true,
+              error);
+}
+
+std::unique_ptr<SdlVideo> SdlVideo::open_offscreen(std::string* error, int w, int h) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  return open(w, h, SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, error);
+}
+
+std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
+                                         uint32_t renderer_flags, bool allow_software,
+                                         std::string* error) {
+  auto fail = [error](const char* what) {
+    if (error) *error = sdl_failure(what);
+    return nullptr;
+  };
+  Parts parts;
+  parts.video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
+  if (!parts.video->ok()) return fail("cannot start SDL video");
+
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, kScreenW, kScreenH};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    WindowSize size = fit_window_size(usable.w, usable.h);
+    w = size.w;
+    h = size.h;
+  }
+  parts.window.reset(SDL_CreateWindow("Pelmaxo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                      h, window_flags));
+  if (!parts.window) return fail("cannot open the window");
+  SDL_SetWindowMinimumSize(parts.window.get(), kScreenW / 8, kScreenH / 8);
+
+  // Our strips, custom blend modes and rotated copies need a real GPU-style renderer.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  const uint32_t targets = SDL_RENDERER_TARGETTEXTURE;
+  parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, renderer_flags | targets));
+  if (!parts.renderer && allow_software) {
+    std::fprintf(stderr,
+                 "pelmaxo: no accelerated renderer (%s); using SDL's software renderer, which "
+                 "draws some effects wrongly\n",
+                 SDL_GetError());
+    parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, targets));
+  }
+  if (!parts.renderer) return fail("cannot create a renderer");
+  return std::make_unique<SdlVideo>(std::move(parts));
+}
+
+void SdlVideo::poll_events(std::vector<InputEvent>& out) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    size_t before = out.size();
+    events_.translate(event, w, h, out);
+    for (size_t i = before; i < out.size(); ++i)
+      if (out[i].type == InputEvent::Type::kKeyDown && out[i].key == Key::kF11) toggle_fullscreen();
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      SDL_GetWindowSize(window_.get(), &w, &h);
+  }
+}
+
+double SdlVideo::refresh_rate() const {
+  int display = SDL_GetWindowDisplayIndex(window_.get());
+  SDL_DisplayMode mode;
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+    return 60;
+  return mode.refresh_rate;
+}
+
+void SdlVideo::toggle_fullscreen() {
+  bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace pel

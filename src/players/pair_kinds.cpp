@@ -1,0 +1,33 @@
+// The small kinds the pair needs around it: the edge spark, the walls and the touch halves.
+#include "players/pair_kinds.h"
+
+namespace pel {
+
+void Impact::on_create() {
+  visible = false;
+  rt().reseed_from_clock();
+  VoiceId v = rt().sounds().play("wallimpact", 1, false);
+  rt().sounds().set_pitch(v, rt().random().range(0.8, 1.2));
+}
+
+void Wall::on_create() {
+  sprite_index = rt().picture("spr_coll");
+  visible = false;
+}
+
+void TouchLeft::on_create() {
+  rt().input().add_virtual_key({0, 0, 360, 1280}, Key::kLeft);
+}
+void TouchRight::on_create() {
+  rt().input().add_virtual_key({360, 0, 720, 1280}, Key::kRight);
+}
+
+void register_pair_kinds(Runtime& rt) {
+  Kinds& k = rt.kinds();
+  k.add<Impact>("impact");
+  k.add<Wall>("coll");
+  k.add<TouchLeft>("left");
+  k.add<TouchRight>("right");
+}
+
+}  // namespace pel

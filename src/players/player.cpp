@@ -1,0 +1,186 @@
+#include "players/player.h"
+
+#include <cmath>
+
+#include "effects/channels.h"
+#include "effects/under_particle.h"
+
+namespace pel {
+
+// --- Shared -------------------------------------------------------------------------------
+
+void PlayerBase::init_pair_member(const char* picture, const char* trail, const char* overlay,
+                                  const char* under_kind) {
+  sprite_index = rt().picture(picture);
+  trail_texture_ = rt().picture(trail);
+  overlay_ = rt().picture(overlay);
+  under_kind_ = under_kind;
+  moveSpeed = rt().room_name() == "game_play" ? 15 : 9;
+  sent = 0;
+  image_alpha = 0.7;
+  image_speed = 0;
+  q_trail.assign(kTrailStart, Vec2{x, y});
+}
+
+void PlayerBase::update_trail() {
+  q_trail.push_back({x, y});
+  double extra = double(q_trail.size()) / 4 - 5;
+  if (extra > 0) {
+    auto drop = size_t(std::ceil(extra));
+    for (size_t i = 0; i < drop && !q_trail.empty(); ++i) q_trail.pop_front();
+  }
+}
+
+void PlayerBase::shed_under_particles() {
+  struct Piece {
+    double vspeed, gravity, delta;
+  };
+  // Two pieces a frame, the second a little faster and fading sooner.
+  static constexpr Piece kPieces[2] = {{1, 2, 0.03}, {1.1, 1.8, 0.04}};
+  for (const Piece& p : kPieces) {
+    double px = std::trunc(x - 32 + rt().random().random(70));
+    auto* u = dynamic_cast<UnderParticle*>(rt().create(under_kind_, px, y + 78));
+    if (!u || !u->alive()) continue;
+    u->vspeed = p.vspeed;
+    u->gravity = p.gravity;
+    u->gravity_direction = 270;
+    u->delta = p.delta;
+  }
+}
+
+void PlayerBase::draw_pair_member() {
+  Canvas& c = rt().canvas();
+  c.set_blend(BlendMode::kAdditive);
+  c.disc(x, y, 16, kWhite, kBlack);
+  c.disc(x, y, 8, kWhite, kBlack);
+  draw_self();
+  c.strip_begin(trail_texture_);
+  const double n = double(q_trail.size());
+  for (size_t i = 0; i < q_trail.size(); ++i) {
+    const Vec2& p = q_trail[i];
+    c.strip_vertex(p.x, p.y, 0, 0, kWhite, double(i) / n);
+    c.strip_vertex(p.x, p.y + kTrailHeight, 0, 1, kWhite, double(i) / n);
+  }
+  c.strip_end();
+  c.set_blend(BlendMode::kNormal);
+  c.picture(overlay_, 0, x, y);
+}
+
+// --- Right player -------------------------------------------------------------------------
+
+void PlayerRight::on_create() {
+  init_pair_member("spr_player_right", "trail_right", "playerRtop1", "playerparticlered");
+}
+
+void PlayerRight::move_step() {
+  const bool l = held_left(), r = held_right();
+  Runtime& w = rt();
+  if (x > 629) x = 631;
+  if (r && !l && w.free_at(*this, 1, 0, "coll")) x += move();
+  if (!r && !l) x = kRightRestX;
+  // The left power square only exists once the power form is built into the game.
+  const KindId power_left = w.kinds().find("power_pleft");
+  const bool free_of_power = power_left == kNoKind || w.free_at(*this, -1, 0, power_left);
+  if (l && !r && free_of_power && w.free_at(*this, -6, 0, "player_left")) x -= move();
+  if (x < 165) x = 166;
+  if (r && l && w.free_at(*this, 1, 0, "coll")) x += move();
+}
+
+void PlayerRight::edge_zone() {
+  if (x > 620 && sent == 0) {
+    sent = 1;
+    rt().create("impact", x, y);
+  }
+  if (x < 620) sent = 0;
+  if (x > 620 && G().HD == 1) {
+    edge_spark(game(), Channel::kRtop, rt().picture("spark_right"));
+    edge_spark(game(), Channel::kRbottom, rt().picture("spark_right"));
+  }
+}
+
+void PlayerRight::on_step() {
+  move_step();
+  update_trail();
+  edge_zone();
+  shed_under_particles();
+}
+
+// --- Left player --------------------------------------------------------------------------
+
+void PlayerLeft::on_create() {
+  init_pair_member("spr_player_left", "trail_left", "playerLtop1", "playerparticle");
+  rt().create("lightning", x, y);
+}
+
+void PlayerLeft::on_destroy() {
+  // The bolt and the stage markers go with the left square.
+  for (const char* k : {"stageup", "lightning"})
+    if (rt().kinds().find(k) != kNoKind) rt().each(k, [&](Instance& in) { rt().destroy(in); });
+}
+
+void PlayerLeft::move_step() {
+  const bool l = held_left(), r = held_right();
+  Runtime& w = rt();
+  if (x < 87) x = 88;
+  if (r && !l && w.free_at(*this, 1, 0, "player_right")) x += move();
+  if (x > 553) x = 554;
+  if (!r && !l) x = kLeftRestX;
+  if (l && !r && w.free_at(*this, -1, 0, "coll")) x -= move();
+  if (r && l && w.free_at(*this, -1, 0, "coll")) x -= move();
+}
+
+void PlayerLeft::edge_zone() {
+  if (x <= 90 && sent == 0) {
+    sent = 1;
+    rt().create("impact", x, y);
+  }
+  if (x > 90) sent = 0;
+  if (x < 90) rt().sounds().play("sound3", 5, false);
+  if (x < 90 && G().HD == 1) {
+    edge_spark(game(), Channel::kLtop, rt().picture("spark_left"));
+    edge_spark(game(), Channel::kLbottom, rt().picture("spark_left"));
+  }
+}
+
+void PlayerLeft::on_step() {
+  move_step();
+  update_trail();
+  edge_zone();
+  shed_under_particles();
+}
+
+// --- Home-screen pair ---------------------------------------------------------------------
+
+void HomePlayerLeft::on_create() {
+  init_pair_member("spr_player_left", "trail_left", "playerLtop", "playerparticle");
+}
+
+void HomePlayerLeft::on_step() {
+  update_trail();
+  shed_under_particles();
+}
+
+void HomePlayerLeft::on_key_pressed(Key key) {
+  if (key == Key::kR) rt().room_restart();
+}
+
+void HomePlayerRight::on_create() {
+  init_pair_member("spr_player_right", "trail_right", "playerRtop", "playerparticlered");
+}
+
+void HomePlayerRight::on_step() {
+  update_trail();
+  shed_under_particles();
+}
+
+// --- Registration -------------------------------------------------------------------------
+
+void register_player_kinds(Runtime& rt) {
+  Kinds& k = rt.kinds();
+  k.add<PlayerLeft>("player_left");
+  k.add<PlayerRight>("player_right");
+  k.add<HomePlayerLeft>("h_player_left");
+  k.add<HomePlayerRight>("h_player_right");
+}
+
+}  // namespace pel

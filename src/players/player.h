@@ -1,0 +1,84 @@
+// The linked pair: what both squares share (trail, glow, under-particles, draw) and the two
+// kinds that move with the keys, plus the still home-screen pair.
+#pragma once
+
+#include <deque>
+
+#include "frame/game.h"
+
+namespace pel {
+
+inline constexpr double kPairY = 770;  // top of both squares in every play room
+inline constexpr double kLeftRestX = 322;
+inline constexpr double kRightRestX = 399;
+inline constexpr int kTrailStart = 5;  // v_length
+inline constexpr double kTrailHeight = 78;
+
+class PlayerBase : public GameInstance {
+ public:
+  double moveSpeed = 9;
+  int sent = 0;
+  std::deque<Vec2> q_trail;
+  Color v_color{255, 255, 255};
+
+  const std::deque<Vec2>& trail() const { return q_trail; }
+
+ protected:
+  // Sets the looks and the trail; `under_kind` is the kind of the falling pieces.
+  void init_pair_member(const char* picture, const char* trail, const char* overlay,
+                        const char* under_kind);
+  void update_trail();
+  void shed_under_particles();
+  void draw_pair_member();
+  double move() const { return 9 * moveSpeed; }
+  bool held_left() const { return rt().input().held(Key::kLeft); }
+  bool held_right() const { return rt().input().held(Key::kRight); }
+
+ private:
+  PictureId trail_texture_ = kNoPicture;
+  PictureId overlay_ = kNoPicture;
+  const char* under_kind_ = "";
+};
+
+class PlayerRight : public PlayerBase {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override { draw_pair_member(); }
+
+ private:
+  void move_step();
+  void edge_zone();
+};
+
+class PlayerLeft : public PlayerBase {
+ public:
+  void on_create() override;
+  void on_destroy() override;
+  void on_step() override;
+  void on_draw() override { draw_pair_member(); }
+
+ private:
+  void move_step();
+  void edge_zone();
+};
+
+// The still pair behind the home screen.
+class HomePlayerLeft : public PlayerBase {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override { draw_pair_member(); }
+  void on_key_pressed(Key key) override;
+};
+
+class HomePlayerRight : public PlayerBase {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override { draw_pair_member(); }
+};
+
+void register_player_kinds(Runtime& rt);
+
+}  // namespace pel

@@ -1,0 +1,186 @@
+#include "runtime/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pel {
+
+namespace {
+
+// Pitch is kept positive and finite so a voice always moves forward and never stalls for good.
+constexpr float kMinPitch = 1.0f / 256;
+constexpr float kMaxPitch = 64.0f;
+
+// Below the knee the sum passes untouched; above it a tanh shoulder bends it towards 1 with a
+// matching slope at the knee, so loud chords squash instead of clipping.
+constexpr float kKnee = 0.8f;
+
+float soft_clip(float x) {
+  float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  if (std::isnan(x)) return 0;  // a broken sample must not reach the speakers
+  float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+  return std::copysign(std::min(bent, 1.0f), x);
+}
+
+}  // namespace
+
+Mixer::Mixer() : voices_(kVoices) {}
+
+VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop) {
+  if (sound.samples.empty()) return 0;
+  std::lock_guard lock(mutex_);
+  Voice* slot = nullptr;
+  for (Voice& v : voices_) {
+    if (!v.sound) {
+      slot = &v;
+      break;
+    }
+  }
+  if (!slot) {
+    for (Voice& v : voices_) {
+      if (v.priority >= priority) continue;
+      if (!slot || v.priority < slot->priority ||
+          (v.priority == slot->priority && v.started < slot->started))
+        slot = &v;
+    }
+  }
+  if (!slot) return 0;
+  *slot = Voice{.sound = &sound,
+                .id = id,
+                .handle = next_handle_++,
+                .priority = priority,
+                .loop = loop,
+                .started = start_counter_++};
+  return slot->handle;
+}
+
+Mixer::Voice* Mixer::find_voice(VoiceId voice) {
+  if (voice == 0) return nullptr;
+  for (Voice& v : voices_)
+    if (v.sound && v.handle == voice) return &v;
+  return nullptr;
+}
+
+void Mixer::set_pitch(VoiceId voice, float pitch) {
+  // NaN and non-positive pitches fall to the minimum.
+  pitch = pitch > kMinPitch ? std::min(pitch, kMaxPitch) : kMinPitch;
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_voice(voice)) v->pitch = pitch;
+}
+
+void Mixer::set_gain(VoiceId voice, float gain) {
+  gain = gain > 0 ? gain : 0;
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_voice(voice)) v->gain = gain;
+}
+
+void Mixer::stop(VoiceId voice) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_voice(voice)) *v = Voice{};
+}
+
+void Mixer::stop_sound(SoundId id) {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.sound && v.id == id) v = Voice{};
+}
+
+void Mixer::stop_all() {
+  std::lock_guard lock(mutex_);
+  std::fill(voices_.begin(), voices_.end(), Voice{});
+}
+
+void Mixer::pause_all() {
+  std::lock_guard lock(mutex_);
+  paused_ = true;
+}
+
+void Mixer::resume_all() {
+  std::lock_guard lock(mutex_);
+  paused_ = false;
+}
+
+void Mixer::set_master(float volume) {
+  volume = volume > 0 ? std::min(volume, 1.0f) : 0;
+  std::lock_guard lock(mutex_);
+  master_ = volume;
+}
+
+float Mixer::master() const {
+  std::lock_guard lock(mutex_);
+  return master_;
+}
+
+bool Mixer::is_playing(SoundId id) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [id](const Voice& v) { return v.sound && v.id == id; });
+}
+
+int Mixer::active_voices() const {
+  std::lock_guard lock(mutex_);
+  return int(std::count_if(voices_.begin(), voices_.end(),
+                           [](const Voice& v) { return v.sound != nullptr; }));
+}
+
+void Mixer::mix_voice(Voice& v, float* out, int frames) {
+  const std::vector<float>& s = v.sound->samples;
+  const size_t n = s.size();
+  const double end = double(n);
+  const float gain = v.gain * v.sound->gain;
+  double pos = v.pos;
+  for (int f = 0; f < frames; ++f) {
+    size_t i = size_t(pos);
+    float t = float(pos - double(i));
+    float a = s[i];
+    // Past the last sample a loop reads sample 0, so the loop point has no seam; a one-shot
+    // fades into silence.
+    float b = i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+    out[2 * f] += gain * (a + (b - a) * t);
+    pos += v.pitch;
+    if (pos >= end) {
+      if (!v.loop) {
+        v = Voice{};
+        return;
+      }
+      pos = std::fmod(pos, end);
+    }
+  }
+  v.pos = pos;
+}
+
+void Mixer::render(float* out, int frames) {
+  if (!out || frames <= 0) return;
+  std::fill(out, out + 2 * size_t(frames), 0.0f);
+  // The lock covers the whole mix (microseconds for a device buffer): once stop() returns, the
+  // stopped sound's samples are never read again, so the game may free them.
+  std::lock_guard lock(mutex_);
+  if (paused_) return;
+  for (Voice& v : voices_)
+    if (v.sound) mix_voice(v, out, frames);
+  // Voices were summed into the left channel; apply master, bend, and copy to the right.
+  for (int f = 0; f < frames; ++f) {
+    float y = soft_clip(out[2 * f] * master_);
+    out[2 * f] = y;
+    out[2 * f + 1] = y;
+  }
+}
+
+void NullAudioOutput::frame_tick(double seconds) {
+  if (!(seconds > 0)) return;
+  // Carry the fractional frame so 60 ticks of 1/60 s render exactly one second. The tiny slack
+  // keeps rounding in seconds * rate (734.99999... for 1/60 s) from dropping a frame.
+  double exact = carry_ + seconds * kSampleRate;
+  double whole = std::floor(exact + 1e-6);
+  carry_ = exact - whole;
+  // Long hitches render in chunks so the scratch buffer stays small.
+  constexpr int kChunk = 4096;
+  if (scratch_.empty()) scratch_.resize(2 * kChunk);
+  for (double left = whole; left > 0; left -= kChunk) {
+    int frames = int(std::min(left, double(kChunk)));
+    mixer_.render(scratch_.data(), frames);
+  }
+}
+
+}  // namespace pel

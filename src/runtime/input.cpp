@@ -1,0 +1,88 @@
+#include "runtime/input.h"
+
+#include <algorithm>
+
+namespace pel {
+
+void Input::begin_frame() {
+  for (int i = 0; i < int(Key::kCount); ++i) {
+    was_held_[i] = physical_[i] || virtual_[i];
+    pressed_[i] = released_[i] = false;
+  }
+  pressed_order_.clear();
+  taps_.clear();
+  wheel_.clear();
+}
+
+void Input::apply(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::kKeyDown:
+      physical_[idx(e.key)] = true;
+      pressed_order_.push_back(e.key);  // sorted out by update_virtual_keys
+      break;
+    case T::kKeyUp:
+      physical_[idx(e.key)] = false;
+      break;
+    case T::kFingerDown:
+      fingers_[e.finger] = {e.x, e.y};
+      taps_.push_back({true, e.x, e.y});
+      break;
+    case T::kFingerMove:
+      if (fingers_.count(e.finger)) fingers_[e.finger] = {e.x, e.y};
+      break;
+    case T::kFingerUp:
+      if (fingers_.erase(e.finger)) taps_.push_back({false, e.x, e.y});
+      break;
+    case T::kWheel:
+      wheel_.push_back(e.wheel);
+      break;
+    case T::kQuit:
+      quit_ = true;
+      break;
+  }
+}
+
+void Input::update_virtual_keys() {
+  std::fill(std::begin(virtual_), std::end(virtual_), false);
+  for (const auto& vk : virtual_keys_)
+    for (const auto& [id, f] : fingers_)
+      if (f.x >= vk.rect.left && f.x < vk.rect.right && f.y >= vk.rect.top && f.y < vk.rect.bottom)
+        virtual_[idx(vk.key)] = true;
+  // Presses and releases come from the combined state, so a finger and a key count alike.
+  for (int i = 0; i < int(Key::kCount); ++i) {
+    bool now = physical_[i] || virtual_[i];
+    pressed_[i] = now && !was_held_[i];
+    released_[i] = !now && was_held_[i];
+  }
+  // Key-down events keep their order; presses through virtual keys follow.
+  std::vector<Key> downs;
+  downs.swap(pressed_order_);
+  auto listed = [&](Key k) {
+    return std::find(pressed_order_.begin(), pressed_order_.end(), k) != pressed_order_.end();
+  };
+  for (Key k : downs)
+    if (pressed_[idx(k)] && !listed(k)) pressed_order_.push_back(k);
+  for (int i = 0; i < int(Key::kCount); ++i)
+    if (pressed_[i] && !listed(Key(i))) pressed_order_.push_back(Key(i));
+}
+
+bool Input::held(Key k) const {
+  return physical_[idx(k)] || virtual_[idx(k)];
+}
+bool Input::pressed(Key k) const {
+  return pressed_[idx(k)];
+}
+bool Input::released(Key k) const {
+  return released_[idx(k)];
+}
+
+void Input::add_virtual_key(Box rect, Key key) {
+  for (const auto& vk : virtual_keys_)
+    if (vk.key == key && vk.rect.left == rect.left && vk.rect.top == rect.top &&
+        vk.rect.right == rect.right && vk.rect.bottom == rect.bottom)
+      return;
+  virtual_keys_.push_back({rect, key});
+}
+
+}  // namespace pel

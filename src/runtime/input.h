@@ -1,0 +1,67 @@
+// Keyboard, pointer and touch state, kept from the event stream (so injected events from an
+// input script count the same as real ones), plus virtual keys over screen rectangles.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "runtime/input_event.h"
+#include "runtime/types.h"
+
+namespace pel {
+
+class Input {
+ public:
+  // Starts a frame: forgets what was pressed or released in the last one.
+  void begin_frame();
+  void apply(const InputEvent& e);
+  // Recomputes the virtual keys from the fingers; call after the frame's events.
+  void update_virtual_keys();
+
+  // Held, physically or through a virtual key.
+  bool held(Key k) const;
+  bool pressed(Key k) const;
+  bool released(Key k) const;
+  // Keys pressed this frame, in the order they went down.
+  const std::vector<Key>& pressed_keys() const { return pressed_order_; }
+
+  // A screen rectangle (logical units) that holds a key down while a finger rests on it.
+  // Adding the same rectangle and key again changes nothing.
+  void add_virtual_key(Box rect, Key key);
+  void clear_virtual_keys() { virtual_keys_.clear(); }
+  int virtual_key_count() const { return int(virtual_keys_.size()); }
+
+  struct Finger {
+    double x = 0, y = 0;
+  };
+  const std::map<int, Finger>& fingers() const { return fingers_; }
+  struct Tap {
+    bool pressed;  // false: released
+    double x, y;
+  };
+  // Finger presses and releases this frame, in order.
+  const std::vector<Tap>& taps() const { return taps_; }
+  const std::vector<int>& wheel() const { return wheel_; }
+  bool quit_requested() const { return quit_; }
+
+ private:
+  struct VirtualKey {
+    Box rect;
+    Key key;
+  };
+  static int idx(Key k) { return int(k); }
+
+  bool physical_[int(Key::kCount)] = {};
+  bool virtual_[int(Key::kCount)] = {};
+  bool was_held_[int(Key::kCount)] = {};
+  bool pressed_[int(Key::kCount)] = {};
+  bool released_[int(Key::kCount)] = {};
+  std::vector<Key> pressed_order_;
+  std::map<int, Finger> fingers_;
+  std::vector<Tap> taps_;
+  std::vector<int> wheel_;
+  std::vector<VirtualKey> virtual_keys_;
+  bool quit_ = false;
+};
+
+}  // namespace pel

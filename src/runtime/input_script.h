@@ -1,0 +1,27 @@
+// Input scripts for headless runs: one event per line, applied at the start of its frame.
+//   10 down left        key down: left right backspace space escape r q n i o p
+//   40 up left
+//   50 touch 1 100 900  finger 1 down at logical (100, 900); "untouch 1" lifts it
+//   70 tap 360 640      pointer pressed at frame 70, released at frame 71
+// '#' starts a comment.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/input_event.h"
+
+namespace pel {
+
+using InputScript = std::map<long, std::vector<InputEvent>>;
+
+// The script, or nothing with a one-line message naming the line at fault.
+std::optional<InputScript> parse_input_script(std::string_view text, std::string* error);
+
+// The key a script or command line names, kNone for an unknown name.
+Key key_from_name(std::string_view name);
+
+}  // namespace pel

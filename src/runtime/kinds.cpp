@@ -1,0 +1,50 @@
+#include "runtime/kinds.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pel {
+
+KindId Kinds::add(std::string name, std::string_view parent,
+                  std::function<std::unique_ptr<Instance>()> make,
+                  std::vector<std::string> collide_with) {
+  KindInfo info;
+  info.parent = parent.empty() ? kNoKind : require(parent);
+  info.name = name;
+  info.make = std::move(make);
+  info.collide_names = std::move(collide_with);
+  KindId id = KindId(kinds_.size());
+  by_name_[name] = id;
+  kinds_.push_back(std::move(info));
+  return id;
+}
+
+void Kinds::resolve() {
+  for (auto& k : kinds_) {
+    k.collides.clear();
+    for (auto& n : k.collide_names) k.collides.push_back(require(n));
+  }
+}
+
+KindId Kinds::find(std::string_view name) const {
+  auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? kNoKind : it->second;
+}
+
+KindId Kinds::require(std::string_view name) const {
+  KindId id = find(name);
+  if (id == kNoKind) {
+    std::fprintf(stderr, "pelmaxo: internal error: no kind named '%.*s'\n", int(name.size()),
+                 name.data());
+    std::abort();
+  }
+  return id;
+}
+
+bool Kinds::is_a(KindId kind, KindId ancestor) const {
+  for (KindId k = kind; k != kNoKind; k = kinds_[size_t(k)].parent)
+    if (k == ancestor) return true;
+  return false;
+}
+
+}  // namespace pel

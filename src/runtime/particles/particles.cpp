@@ -1,0 +1,307 @@
+#include "runtime/particles/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Random draws, in the order they are taken from the world's Random (the game replays from one
+// seed, so this order is part of the behaviour):
+//  - update(): systems in ascending id; in each, first the streams (emitters in ascending id,
+//    each emitting its count), then every older particle in emission order.
+//  - each emitted particle: its region point (rectangle: x then y; ellipse: radius then angle;
+//    nothing for emit() at a point), then life, speed, direction, size, orientation, and the
+//    start frame only when random_frame is set.
+//  - each particle update: one jitter per non-zero wobble, in the order speed, direction,
+//    size, orientation. Dead particles and particles of destroyed types draw nothing.
+
+namespace pel {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+// A random start frame is drawn from this many and wrapped to the picture when drawn (the world
+// sees no pictures before then); it divides evenly by every frame count up to 16.
+constexpr int kFrameSpread = 720720;
+
+// Live slot or null; ids index the slot vectors directly and are never reused.
+template <typename T>
+T* live(const std::vector<std::unique_ptr<T>>& slots, int id) {
+  if (id < 0 || size_t(id) >= slots.size()) return nullptr;
+  return slots[size_t(id)].get();
+}
+
+template <typename E>
+E* live_emitter(std::vector<E>& emitters, EmitterId id) {
+  if (id < 0 || size_t(id) >= emitters.size()) return nullptr;
+  E& em = emitters[size_t(id)];
+  return em.alive ? &em : nullptr;
+}
+
+// (cos, sin) of an angle in degrees, exact at multiples of 90 so straight motion never drifts.
+Vec2 unit_vector(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d < 0) d += 360.0;
+  if (d == 0) return {1, 0};
+  if (d == 90) return {0, 1};
+  if (d == 180) return {-1, 0};
+  if (d == 270) return {0, -1};
+  return {std::cos(d * kDegToRad), std::sin(d * kDegToRad)};
+}
+
+double jitter(Random& random, double wobble) {
+  return wobble != 0 ? random.range(-wobble, wobble) : 0.0;
+}
+
+// Ages and moves a particle by one frame; false when its life is over.
+bool step(Particle& p, const ParticleType& t, Random& random) {
+  if (++p.age >= p.life) return false;
+  p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
+  p.dir += t.dir_incr + jitter(random, t.dir_wobble);
+  p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
+  p.angle += t.orient_incr + jitter(random, t.orient_wobble);
+  if (t.gravity != 0) {
+    const Vec2 g = unit_vector(t.gravity_dir);
+    p.vx_gravity += t.gravity * g.x;
+    p.vy_gravity -= t.gravity * g.y;
+  }
+  const Vec2 d = unit_vector(p.dir);
+  p.x += p.speed * d.x + p.vx_gravity;
+  p.y += -p.speed * d.y + p.vy_gravity;
+  return true;
+}
+
+// Which two stops a life fraction t lies between, and how far along: 1 stop is constant,
+// 2 span the whole life, 3 split it in halves.
+struct Span {
+  int from = 0;
+  int to = 0;
+  double along = 0;
+};
+
+Span span(int stops, double t) {
+  if (stops <= 1) return {0, 0, 0};
+  if (stops == 2) return {0, 1, t};
+  if (t < 0.5) return {0, 1, t * 2};
+  return {1, 2, (t - 0.5) * 2};
+}
+
+double mix(double a, double b, double along) {
+  return a + (b - a) * along;
+}
+
+uint8_t mix_channel(uint8_t a, uint8_t b, double along) {
+  return uint8_t(std::clamp(std::lround(mix(a, b, along)), 0L, 255L));
+}
+
+Color mix(Color a, Color b, double along) {
+  return {mix_channel(a.r, b.r, along), mix_channel(a.g, b.g, along), mix_channel(a.b, b.b, along)};
+}
+
+// Direction the particle last moved in (its speed plus gravity), or its own direction at rest.
+double motion_direction(const Particle& p) {
+  const Vec2 d = unit_vector(p.dir);
+  const double vx = p.speed * d.x + p.vx_gravity;
+  const double vy = -p.speed * d.y + p.vy_gravity;
+  if (vx == 0 && vy == 0) return p.dir;
+  return std::atan2(-vy, vx) / kDegToRad;
+}
+
+int draw_frame(const Particle& p, const ParticleType& t, int frame_count, double life_t) {
+  if (t.animate && t.stretch) return std::min(frame_count - 1, int(life_t * frame_count));
+  if (t.animate) return (p.frame + p.age) % frame_count;
+  return p.frame % frame_count;
+}
+
+}  // namespace
+
+ParticleWorld::ParticleWorld(Random& random) : random_(random) {}
+
+ParticleSystemId ParticleWorld::create_system(int depth) {
+  auto sys = std::make_unique<System>();
+  sys->depth = depth;
+  systems_.push_back(std::move(sys));
+  return ParticleSystemId(systems_.size() - 1);
+}
+
+void ParticleWorld::destroy_system(ParticleSystemId id) {
+  if (live(systems_, id)) systems_[size_t(id)].reset();
+}
+
+bool ParticleWorld::system_exists(ParticleSystemId id) const {
+  return live(systems_, id) != nullptr;
+}
+
+int ParticleWorld::system_depth(ParticleSystemId id) const {
+  const System* sys = live(systems_, id);
+  return sys ? sys->depth : 0;
+}
+
+void ParticleWorld::clear_system(ParticleSystemId id) {
+  if (System* sys = live(systems_, id)) sys->particles.clear();
+}
+
+ParticleTypeId ParticleWorld::create_type() {
+  types_.push_back(std::make_unique<ParticleType>());
+  return ParticleTypeId(types_.size() - 1);
+}
+
+void ParticleWorld::destroy_type(ParticleTypeId id) {
+  if (live(types_, id)) types_[size_t(id)].reset();
+}
+
+ParticleType* ParticleWorld::type(ParticleTypeId id) {
+  return live(types_, id);
+}
+
+void ParticleWorld::spawn(System& sys, ParticleTypeId type_id, double x, double y) {
+  const ParticleType* t = live(types_, type_id);
+  if (!t) return;
+  Particle p;
+  p.x = x;
+  p.y = y;
+  p.life = std::max(1, random_.irange(t->life_min, t->life_max));
+  p.speed = std::max(0.0, random_.range(t->speed_min, t->speed_max));
+  p.dir = random_.range(t->dir_min, t->dir_max);
+  p.size = std::max(0.0, random_.range(t->size_min, t->size_max));
+  p.angle = random_.range(t->orient_min, t->orient_max);
+  p.frame = t->random_frame ? random_.irange(0, kFrameSpread - 1) : 0;
+  p.type = type_id;
+  sys.particles.push_back(p);
+}
+
+void ParticleWorld::emit_region(System& sys, const Emitter& em, ParticleTypeId type_id, int count) {
+  if (!live(types_, type_id)) return;
+  for (int i = 0; i < count; ++i) {
+    double x, y;
+    if (em.shape == EmitterShape::kEllipse) {
+      // The square root spreads points evenly over the area instead of crowding the centre.
+      const double r = std::sqrt(random_.unit());
+      const double a = random_.unit() * 2 * kPi;
+      x = (em.x1 + em.x2) / 2 + (em.x2 - em.x1) / 2 * r * std::cos(a);
+      y = (em.y1 + em.y2) / 2 + (em.y2 - em.y1) / 2 * r * std::sin(a);
+    } else {
+      x = random_.range(em.x1, em.x2);
+      y = random_.range(em.y1, em.y2);
+    }
+    spawn(sys, type_id, x, y);
+  }
+}
+
+void ParticleWorld::emit(ParticleSystemId system, ParticleTypeId type, double x, double y,
+                         int count) {
+  System* sys = live(systems_, system);
+  if (!sys) return;
+  for (int i = 0; i < count; ++i) spawn(*sys, type, x, y);
+}
+
+EmitterId ParticleWorld::create_emitter(ParticleSystemId system) {
+  System* sys = live(systems_, system);
+  if (!sys) return kNoParticleId;
+  sys->emitters.emplace_back();
+  return EmitterId(sys->emitters.size() - 1);
+}
+
+void ParticleWorld::set_region(ParticleSystemId system, EmitterId emitter, double x1, double x2,
+                               double y1, double y2, EmitterShape shape) {
+  System* sys = live(systems_, system);
+  if (!sys) return;
+  if (Emitter* em = live_emitter(sys->emitters, emitter)) {
+    em->x1 = x1;
+    em->x2 = x2;
+    em->y1 = y1;
+    em->y2 = y2;
+    em->shape = shape;
+  }
+}
+
+void ParticleWorld::stream(ParticleSystemId system, EmitterId emitter, ParticleTypeId type,
+                           int count) {
+  System* sys = live(systems_, system);
+  if (!sys) return;
+  if (Emitter* em = live_emitter(sys->emitters, emitter)) {
+    em->stream_type = type;
+    em->stream_count = count;
+  }
+}
+
+void ParticleWorld::burst(ParticleSystemId system, EmitterId emitter, ParticleTypeId type,
+                          int count) {
+  System* sys = live(systems_, system);
+  if (!sys) return;
+  if (Emitter* em = live_emitter(sys->emitters, emitter)) emit_region(*sys, *em, type, count);
+}
+
+void ParticleWorld::update() {
+  for (const auto& slot : systems_) {
+    if (!slot) continue;
+    System& sys = *slot;
+    const size_t older = sys.particles.size();
+    // Streams first: a particle born this frame is drawn where it was born.
+    for (const Emitter& em : sys.emitters)
+      if (em.alive && em.stream_count > 0) emit_region(sys, em, em.stream_type, em.stream_count);
+    // Stable compaction keeps the emission order, which is the draw order.
+    std::vector<Particle>& ps = sys.particles;
+    size_t kept = 0;
+    for (size_t i = 0; i < older; ++i) {
+      const ParticleType* t = live(types_, ps[i].type);
+      if (!t || !step(ps[i], *t, random_)) continue;
+      if (kept != i) ps[kept] = ps[i];
+      ++kept;
+    }
+    for (size_t i = older; i < ps.size(); ++i, ++kept)
+      if (kept != i) ps[kept] = ps[i];
+    ps.resize(kept);
+  }
+}
+
+void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
+                         const PictureBank& pictures) const {
+  const System* sys = live(systems_, system);
+  if (!sys) return;
+  const BlendMode before = canvas.blend();
+  for (const Particle& p : sys->particles) {
+    const ParticleType* t = live(types_, p.type);
+    if (!t) continue;
+    const Picture* pic = pictures.get(t->picture);
+    if (!pic || pic->frames.empty()) continue;
+    const double life_t = double(p.age) / p.life;
+    const Span alpha_span = span(t->alpha_stops, life_t);
+    const Span color_span = span(t->color_stops, life_t);
+    const double alpha =
+        mix(t->alphas[alpha_span.from], t->alphas[alpha_span.to], alpha_span.along);
+    const Color color = mix(t->colors[color_span.from], t->colors[color_span.to], color_span.along);
+    const double angle = p.angle + (t->orient_relative ? motion_direction(p) : 0.0);
+    const int frame = draw_frame(p, *t, pic->frame_count(), life_t);
+    canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
+    canvas.picture(t->picture, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
+                   color, alpha);
+  }
+  canvas.set_blend(before);
+}
+
+std::vector<ParticleSystemId> ParticleWorld::systems() const {
+  std::vector<ParticleSystemId> ids;
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i]) ids.push_back(ParticleSystemId(i));
+  return ids;
+}
+
+int ParticleWorld::live_particles() const {
+  int n = 0;
+  for (const auto& sys : systems_)
+    if (sys) n += int(sys->particles.size());
+  return n;
+}
+
+int ParticleWorld::live_particles(ParticleSystemId system) const {
+  const System* sys = live(systems_, system);
+  return sys ? int(sys->particles.size()) : 0;
+}
+
+void ParticleWorld::destroy_all() {
+  // Slots stay, emptied, so the old ids keep resolving to nothing.
+  for (auto& sys : systems_) sys.reset();
+  for (auto& t : types_) t.reset();
+}
+
+}  // namespace pel

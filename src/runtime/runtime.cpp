@@ -1,0 +1,545 @@
+#include "runtime/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pel {
+
+namespace {
+const PictureBank& empty_pictures() {
+  static const PictureBank bank;
+  return bank;
+}
+const SoundBank& empty_sounds() {
+  static const SoundBank bank;
+  return bank;
+}
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+// A timer that reached zero in this frame's timer phase and whose handler has not run yet.
+constexpr int kTimerDue = -1;
+
+// Right and bottom edges are exclusive, so a picture ending exactly at 0 covers no room pixel.
+bool wholly_outside(const Runtime& rt, const Instance& in) {
+  Box b = rt.bounds_of(in);
+  const RoomDef* r = rt.room_by_index(rt.room());
+  double w = r ? r->width : kScreenW, h = r ? r->height : kScreenH;
+  return b.right <= 0 || b.left >= w || b.bottom <= 0 || b.top >= h;
+}
+}  // namespace
+
+Runtime::Runtime(const RuntimeConfig& config)
+    : pictures_(config.pictures ? config.pictures : &empty_pictures()),
+      canvas_(config.canvas ? *config.canvas : null_canvas_, *pictures_),
+      random_(config.seed),
+      particles_(random_),
+      sounds_(mixer_, config.sounds ? *config.sounds : empty_sounds(), trace_, frame_),
+      saves_(config.save_dir.empty() ? SaveFolder::default_dir()
+                                     : std::filesystem::path(config.save_dir)) {
+  clock_ = [this] { return double(frame_) * 1000.0 / 60.0; };
+}
+
+Runtime::~Runtime() = default;
+
+// --- Instances ----------------------------------------------------------------------------
+
+std::unique_ptr<Instance> Runtime::make(KindId kind) {
+  auto inst = kinds_.info(kind).make();
+  inst->rt_ = this;
+  inst->kind_ = kind;
+  return inst;
+}
+
+void Runtime::trace_create(const Instance& in) {
+  if (trace_.enabled())
+    trace_.begin(frame_, "create")
+        .str("kind", in.kind_name())
+        .num("id", in.id())
+        .num("x", in.x)
+        .num("y", in.y)
+        .end();
+}
+
+Instance* Runtime::create(std::string_view kind, double x, double y) {
+  return create(this->kind(kind), x, y);
+}
+
+Instance* Runtime::create(KindId kind, double x, double y) {
+  auto owned = make(kind);
+  Instance* in = owned.get();
+  in->id_ = next_id_++;
+  in->x = in->xprevious = in->xstart = x;
+  in->y = in->yprevious = in->ystart = y;
+  order_.push_back(std::move(owned));
+  by_id_[in->id_] = in;
+  trace_create(*in);
+  in->on_create();
+  // Judged where the create handler left it, with the picture it chose.
+  if (in->alive_) in->outside_ = wholly_outside(*this, *in);
+  return in;
+}
+
+void Runtime::destroy(Instance& inst) {
+  if (!inst.alive_) return;
+  inst.alive_ = false;
+  by_id_.erase(inst.id_);
+  dirty_ = true;
+  if (trace_.enabled())
+    trace_.begin(frame_, "destroy").str("kind", inst.kind_name()).num("id", inst.id_).end();
+  inst.on_destroy();
+}
+
+Instance* Runtime::change_kind(Instance& inst, std::string_view kind) {
+  if (!inst.alive_) return nullptr;
+  KindId to = this->kind(kind);
+  if (trace_.enabled())
+    trace_.begin(frame_, "change")
+        .num("id", inst.id_)
+        .str("from", inst.kind_name())
+        .str("to", kinds_.info(to).name)
+        .end();
+  inst.on_destroy();
+  if (!inst.alive_) return nullptr;
+  auto owned = make(to);
+  Instance* in = owned.get();
+  in->id_ = inst.id_;
+  in->x = inst.x;
+  in->y = inst.y;
+  in->xprevious = inst.xprevious;
+  in->yprevious = inst.yprevious;
+  in->xstart = inst.xstart;
+  in->ystart = inst.ystart;
+  in->hspeed = inst.hspeed;
+  in->vspeed = inst.vspeed;
+  in->gravity = inst.gravity;
+  in->gravity_direction = inst.gravity_direction;
+  in->persistent = inst.persistent;
+  in->outside_ = inst.outside_;
+  for (int i = 0; i < kTimers; ++i) in->timer_[i] = inst.timer_[i];
+  inst.alive_ = false;
+  for (auto& slot : order_)
+    if (slot.get() == &inst) {
+      // The old object may still be running the handler that asked for the change.
+      graveyard_.push_back(std::move(slot));
+      slot = std::move(owned);
+      break;
+    }
+  by_id_[in->id_] = in;
+  in->on_create();
+  return in;
+}
+
+Instance* Runtime::find(InstanceId id) const {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second;
+}
+
+int Runtime::count(std::string_view kind) const {
+  KindId k = kinds_.find(kind);
+  if (k == kNoKind) return 0;
+  int n = 0;
+  for (const auto& in : order_)
+    if (in && in->alive_ && kinds_.is_a(in->kind_, k)) ++n;
+  return n;
+}
+
+Instance* Runtime::first(std::string_view kind) const {
+  KindId k = kinds_.find(kind);
+  if (k == kNoKind) return nullptr;
+  for (const auto& in : order_)
+    if (in && in->alive_ && kinds_.is_a(in->kind_, k)) return in.get();
+  return nullptr;
+}
+
+int Runtime::instance_count() const {
+  int n = 0;
+  for (const auto& in : order_)
+    if (in && in->alive_) ++n;
+  return n;
+}
+
+std::vector<Instance*> Runtime::all_instances() const {
+  std::vector<Instance*> out;
+  for (const auto& in : order_)
+    if (in && in->alive_) out.push_back(in.get());
+  return out;
+}
+
+void Runtime::compact() {
+  if (!dirty_) return;
+  std::erase_if(order_, [](const std::unique_ptr<Instance>& in) { return !in->alive_; });
+  dirty_ = false;
+}
+
+template <class F>
+void Runtime::for_active(F&& f) {
+  size_t n = order_.size();  // instances created during the phase wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Instance* in = order_[i].get();
+    if (in->alive_ && in->active) f(*in);
+  }
+  compact();
+}
+
+// --- Shapes -------------------------------------------------------------------------------
+
+Shape Runtime::shape_of(const Instance& inst, double dx, double dy) const {
+  PictureId m = inst.mask_index != kNoPicture ? inst.mask_index : inst.sprite_index;
+  const Picture* p = pictures_->get(m);
+  if (!p) return {};
+  return make_shape(*p, inst.x + dx, inst.y + dy, inst.image_xscale, inst.image_yscale,
+                    inst.image_angle);
+}
+
+bool Runtime::overlaps(const Instance& a, const Instance& b) const {
+  return shapes_overlap(shape_of(a), shape_of(b));
+}
+
+bool Runtime::free_at(const Instance& self, double dx, double dy, KindId kind) const {
+  Shape s = shape_of(self, dx, dy);
+  for (const auto& in : order_) {
+    if (!in || !in->alive_ || in.get() == &self || !kinds_.is_a(in->kind_, kind)) continue;
+    if (shapes_overlap(s, shape_of(*in))) return false;
+  }
+  return true;
+}
+
+Box Runtime::bounds_of(const Instance& inst) const {
+  const Picture* p = pictures_->get(inst.sprite_index);
+  if (!p) return {inst.x, inst.y, inst.x, inst.y};
+  Picture box;  // the whole picture, for "wholly outside the room"
+  box.xorigin = p->xorigin;
+  box.yorigin = p->yorigin;
+  box.mask_right = p->width();
+  box.mask_bottom = p->height();
+  if (box.mask_right == 0) return {inst.x, inst.y, inst.x, inst.y};
+  return make_shape(box, inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle)
+      .bounds;
+}
+
+// --- Rooms --------------------------------------------------------------------------------
+
+void Runtime::add_room(RoomDef room) {
+  rooms_.push_back(std::move(room));
+}
+
+const RoomDef* Runtime::room_by_index(int index) const {
+  for (const auto& r : rooms_)
+    if (r.index == index) return &r;
+  return nullptr;
+}
+
+RoomDef* Runtime::room_by_index(int index) {
+  for (auto& r : rooms_)
+    if (r.index == index) return &r;
+  return nullptr;
+}
+
+const RoomDef* Runtime::room_by_name(std::string_view name) const {
+  for (const auto& r : rooms_)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+int Runtime::room_after(int index) const {
+  for (size_t i = 0; i + 1 < order_rooms_.size(); ++i)
+    if (order_rooms_[i] == index) return order_rooms_[i + 1];
+  return -1;
+}
+
+void Runtime::room_goto(int index) {
+  if (room_by_index(index)) pending_room_ = index;
+}
+
+void Runtime::room_goto(std::string_view name) {
+  if (const RoomDef* r = room_by_name(name)) pending_room_ = r->index;
+}
+
+void Runtime::room_goto_next() {
+  int next = room_after(room_);
+  if (next >= 0) pending_room_ = next;
+}
+
+void Runtime::room_restart() {
+  pending_room_ = room_;
+}
+
+void Runtime::start(int room_index) {
+  kinds_.resolve();
+  enter_room(room_index);
+}
+
+void Runtime::leave_room() {
+  for_active([](Instance& in) { in.on_room_end(); });
+  std::vector<std::unique_ptr<Instance>> kept;
+  for (auto& in : order_) {
+    if (in->alive_ && in->persistent) {
+      kept.push_back(std::move(in));
+    } else {
+      by_id_.erase(in->id_);
+    }
+  }
+  order_ = std::move(kept);
+}
+
+void Runtime::enter_room(int index) {
+  RoomDef* r = room_by_index(index);
+  if (!r) return;
+  room_ = index;
+  room_speed_ = r->speed;
+  view_ = r->views_enabled ? r->view : View{0, 0, double(r->width), double(r->height)};
+  if (trace_.enabled())
+    trace_.begin(frame_, "room").str("name", r->name).num("index", r->index).end();
+  for (const Placement& p : r->layout) {
+    auto owned = make(kinds_.require(p.kind));
+    Instance* in = owned.get();
+    in->id_ = next_id_++;
+    in->x = in->xprevious = in->xstart = p.x;
+    in->y = in->yprevious = in->ystart = p.y;
+    in->image_xscale = p.xscale;
+    in->image_yscale = p.yscale;
+    order_.push_back(std::move(owned));
+    by_id_[in->id_] = in;
+    trace_create(*in);
+    in->on_create();
+    if (in->alive_) in->outside_ = wholly_outside(*this, *in);
+  }
+  if (!game_started_) {
+    game_started_ = true;
+    for_active([](Instance& in) { in.on_game_start(); });
+  }
+  if (r->start_code) r->start_code(*this);
+  for_active([](Instance& in) { in.on_room_start(); });
+  if (frame_hook_) frame_hook_();
+}
+
+// --- The frame ----------------------------------------------------------------------------
+
+double Runtime::clock_ms() const {
+  return clock_();
+}
+
+void Runtime::run_timers() {
+  size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance* in = order_[i].get();
+    if (!in->alive_ || !in->active) continue;
+    // Count every timer down first, then fire in ascending order, so a handler that arms
+    // another timer for n frames gets exactly n frames. Expired timers wait at kTimerDue, so
+    // an earlier handler that stops one (sets 0) or re-arms it keeps it from running.
+    for (int t = 0; t < kTimers; ++t)
+      if (in->timer_[t] > 0 && --in->timer_[t] == 0) in->timer_[t] = kTimerDue;
+    for (int t = 0; t < kTimers; ++t) {
+      if (!in->alive_ || !in->active) break;
+      if (in->timer_[t] != kTimerDue) continue;
+      in->timer_[t] = 0;
+      in->on_timer(t);
+    }
+  }
+  compact();
+}
+
+void Runtime::run_input_events() {
+  for (Key k : input_.pressed_keys()) for_active([k](Instance& in) { in.on_key_pressed(k); });
+  for (const Input::Tap& tap : input_.taps()) {
+    // The pointer is in screen units; instances live in the room, seen through the view.
+    double wx = view_.x + tap.x * view_.w / kScreenW, wy = view_.y + tap.y * view_.h / kScreenH;
+    for_active([&](Instance& in) {
+      if (tap.pressed)
+        in.on_global_pointer_pressed(wx, wy);
+      else
+        in.on_global_pointer_released(wx, wy);
+    });
+    for_active([&](Instance& in) {
+      Shape s = shape_of(in);
+      if (s.empty) return;
+      bool over =
+          wx >= s.bounds.left && wx < s.bounds.right && wy >= s.bounds.top && wy < s.bounds.bottom;
+      if (!over) return;
+      if (tap.pressed) {
+        in.pointer_over_ = true;
+        in.on_tap_pressed();
+      } else {
+        in.pointer_over_ = false;
+        in.on_tap_released();
+      }
+    });
+  }
+  // Pointer leaves: a held finger slid off an instance it was pressed on.
+  const auto& fingers = input_.fingers();
+  for_active([&](Instance& in) {
+    if (!in.pointer_over_) return;
+    bool still = false;
+    Shape s = shape_of(in);
+    for (const auto& [id, f] : fingers) {
+      double wx = view_.x + f.x * view_.w / kScreenW, wy = view_.y + f.y * view_.h / kScreenH;
+      if (wx >= s.bounds.left && wx < s.bounds.right && wy >= s.bounds.top && wy < s.bounds.bottom)
+        still = true;
+    }
+    if (!still) {
+      in.pointer_over_ = false;
+      in.on_pointer_leave();
+    }
+  });
+  for (int w : input_.wheel()) for_active([w](Instance& in) { in.on_wheel(w); });
+}
+
+void Runtime::run_motion() {
+  for_active([](Instance& in) {
+    if (in.gravity != 0) {
+      in.hspeed += in.gravity * std::cos(in.gravity_direction * kDegToRad);
+      in.vspeed -= in.gravity * std::sin(in.gravity_direction * kDegToRad);
+    }
+    if (in.friction != 0) {
+      double s = in.speed();
+      if (s > 0) {
+        double ns = std::max(0.0, s - in.friction);
+        in.hspeed *= ns / s;
+        in.vspeed *= ns / s;
+      }
+    }
+    in.x += in.hspeed;
+    in.y += in.vspeed;
+  });
+}
+
+void Runtime::run_outside() {
+  for_active([&](Instance& in) {
+    if (in.sprite_index == kNoPicture) return;
+    bool out = wholly_outside(*this, in);
+    bool was = in.outside_;
+    in.outside_ = out;
+    if (out && !was) in.on_outside_room();
+  });
+}
+
+void Runtime::run_collisions() {
+  size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Instance* a = order_[i].get();
+    if (!a->alive_ || !a->active) continue;
+    const auto& targets = kinds_.info(a->kind_).collides;
+    if (targets.empty()) continue;
+    for (KindId t : targets) {
+      for (size_t j = 0; j < n && a->alive_ && a->active; ++j) {
+        Instance* b = order_[j].get();
+        if (b == a || !b->alive_ || !b->active || !kinds_.is_a(b->kind_, t)) continue;
+        if (shapes_overlap(shape_of(*a), shape_of(*b))) a->on_collision(*b, t);
+      }
+      // A kind change replaces the object; the new one waits for the next frame.
+      if (order_[i].get() != a) break;
+    }
+  }
+  compact();
+}
+
+void Runtime::run_animation() {
+  for_active([](Instance& in) {
+    const Picture* p = in.rt().pictures().get(in.sprite_index);
+    int n = p ? p->frame_count() : 0;
+    if (n == 0) return;
+    in.image_index += in.image_speed;
+    if (in.image_index >= n) {
+      in.image_index -= n * std::floor(in.image_index / n);
+      in.on_animation_end();
+    } else if (in.image_index < 0) {
+      in.image_index += n * std::ceil(-in.image_index / n);
+      in.on_animation_end();
+    }
+  });
+}
+
+void Runtime::trace_positions() {
+  for (const std::string& k : watched_) {
+    KindId kid = kinds_.find(k);
+    if (kid == kNoKind) continue;
+    each(kid, [&](Instance& in) {
+      trace_.begin(frame_, "pos")
+          .str("kind", in.kind_name())
+          .num("id", in.id_)
+          .num("x", in.x)
+          .num("y", in.y)
+          .end();
+    });
+  }
+}
+
+void Runtime::step(const std::vector<InputEvent>& events) {
+  ++frame_;
+  std::vector<Notice> notices;
+  notices.swap(notices_);
+  for (const Notice& n : notices) for_active([&](Instance& in) { in.on_notice(n); });
+
+  input_.begin_frame();
+  for (const InputEvent& e : events) input_.apply(e);
+  input_.update_virtual_keys();
+
+  for (auto& in : order_) {
+    in->xprevious = in->x;
+    in->yprevious = in->y;
+  }
+  for_active([](Instance& in) { in.on_begin_step(); });
+  run_timers();
+  run_input_events();
+  for_active([](Instance& in) { in.on_step(); });
+  run_motion();
+  run_outside();
+  run_collisions();
+  for_active([](Instance& in) { in.on_end_step(); });
+  run_animation();
+  particles_.update();
+  if (trace_.enabled() && !watched_.empty()) trace_positions();
+  if (frame_hook_) frame_hook_();
+}
+
+void Runtime::draw() {
+  CanvasBackend& be = canvas_.backend();
+  canvas_.reset_state();
+  canvas_.reset_counters();
+  be.begin_frame(room_def().background);
+  be.begin_world(view_);
+  if (!room_def().backdrop.empty()) {
+    PictureId bd = pictures_->find(room_def().backdrop);
+    if (bd != kNoPicture) canvas_.picture(bd, 0, 0, 0);
+  }
+  struct Item {
+    int depth;
+    size_t order;
+    Instance* inst;
+    ParticleSystemId system;
+  };
+  std::vector<Item> items;
+  items.reserve(order_.size() + 4);
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Instance* in = order_[i].get();
+    if (in->alive_ && in->active && in->visible) items.push_back({in->depth, i, in, -1});
+  }
+  for (ParticleSystemId s : particles_.systems())
+    items.push_back({particles_.system_depth(s), order_.size() + size_t(s), nullptr, s});
+  // Larger depth is further back; equal depths keep instance order.
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  for (const Item& it : items) {
+    if (it.inst) {
+      if (it.inst->alive_ && it.inst->active) it.inst->on_draw();
+    } else {
+      particles_.draw(it.system, canvas_, *pictures_);
+    }
+  }
+  be.begin_gui();
+  for (const Item& it : items)
+    if (it.inst && it.inst->alive_ && it.inst->active) it.inst->on_draw_gui();
+  be.end_frame();
+  compact();
+}
+
+void Runtime::finish_frame() {
+  graveyard_.clear();
+  if (pending_room_ >= 0) {
+    int to = pending_room_;
+    pending_room_ = -1;
+    leave_room();
+    enter_room(to);
+  }
+}
+
+}  // namespace pel

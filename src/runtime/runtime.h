@@ -1,0 +1,213 @@
+// The runtime: owns the rooms, the instances and every service handlers use, and runs the
+// frame in its fixed order:
+//   begin step; timers (ascending per instance); key and tap events; step; motion;
+//   outside room; collisions; end step; animation; particles; draw by depth, then GUI.
+// Room changes requested during a frame happen at its end.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/audio/mixer.h"
+#include "runtime/canvas.h"
+#include "runtime/collision.h"
+#include "runtime/input.h"
+#include "runtime/instance.h"
+#include "runtime/kinds.h"
+#include "runtime/particles/particles.h"
+#include "runtime/random.h"
+#include "runtime/room.h"
+#include "runtime/sounds.h"
+#include "runtime/storage/save_folder.h"
+#include "runtime/trace.h"
+
+namespace pel {
+
+// What the game hangs on the runtime so its kinds can reach their own state.
+class GameContext {
+ public:
+  virtual ~GameContext() = default;
+};
+
+struct RuntimeConfig {
+  const PictureBank* pictures = nullptr;
+  const SoundBank* sounds = nullptr;
+  CanvasBackend* canvas = nullptr;  // the null backend when unset
+  std::string save_dir;             // the default save folder when empty
+  uint64_t seed = 1;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(const RuntimeConfig& config);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // --- Kinds and instances -------------------------------------------------------------
+  Kinds& kinds() { return kinds_; }
+  const Kinds& kinds() const { return kinds_; }
+  KindId kind(std::string_view name) const { return kinds_.require(name); }
+
+  // Creates an instance and runs its create handler before returning.
+  Instance* create(std::string_view kind, double x, double y);
+  Instance* create(KindId kind, double x, double y);
+  template <class T>
+  T* create_as(std::string_view kind, double x, double y) {
+    return dynamic_cast<T*>(create(kind, x, y));
+  }
+  // Runs the destroy handler at once; the instance is skipped from then on.
+  void destroy(Instance& inst);
+  // Keeps the id and built-in state; runs the old kind's destroy, then the new kind's create.
+  Instance* change_kind(Instance& inst, std::string_view kind);
+  // Null for a destroyed or unknown id.
+  Instance* find(InstanceId id) const;
+
+  // Live instances of a kind (and its children), in instance order.
+  template <class F>
+  void each(KindId kind, F&& f) {
+    size_t n = order_.size();
+    for (size_t i = 0; i < n && i < order_.size(); ++i) {
+      Instance* in = order_[i].get();
+      if (in->alive_ && kinds_.is_a(in->kind_, kind)) f(*in);
+    }
+  }
+  template <class F>
+  void each(std::string_view kind, F&& f) {
+    each(this->kind(kind), std::forward<F>(f));
+  }
+  int count(std::string_view kind) const;
+  bool exists(std::string_view kind) const { return count(kind) > 0; }
+  Instance* first(std::string_view kind) const;
+  int instance_count() const;
+  // Every live instance, in instance order.
+  std::vector<Instance*> all_instances() const;
+
+  // --- Shapes ---------------------------------------------------------------------------
+  Shape shape_of(const Instance& inst, double dx = 0, double dy = 0) const;
+  bool overlaps(const Instance& a, const Instance& b) const;
+  // The instance's shape moved by (dx, dy) overlaps no live instance of the kind.
+  bool free_at(const Instance& self, double dx, double dy, KindId kind) const;
+  bool free_at(const Instance& self, double dx, double dy, std::string_view kind) const {
+    return free_at(self, dx, dy, this->kind(kind));
+  }
+  Box bounds_of(const Instance& inst) const;
+
+  // --- Rooms ----------------------------------------------------------------------------
+  void add_room(RoomDef room);
+  // The room order, by index.
+  void set_room_order(std::vector<int> order) { order_rooms_ = std::move(order); }
+  const std::vector<int>& room_order() const { return order_rooms_; }
+  const RoomDef* room_by_index(int index) const;
+  RoomDef* room_by_index(int index);
+  const RoomDef* room_by_name(std::string_view name) const;
+  int room() const { return room_; }
+  const RoomDef& room_def() const { return *room_by_index(room_); }
+  const std::string& room_name() const { return room_def().name; }
+  // Index of the room after this one in the order; -1 after the last.
+  int room_after(int index) const;
+  int room_first() const { return order_rooms_.empty() ? -1 : order_rooms_.front(); }
+  // Requests take effect at the end of the frame. Unknown rooms are ignored.
+  void room_goto(int index);
+  void room_goto(std::string_view name);
+  void room_goto_next();
+  void room_restart();
+  bool room_change_pending() const { return pending_room_ >= 0; }
+  void set_room_speed(int fps) { room_speed_ = fps; }
+  int room_speed() const { return room_speed_; }
+
+  // Enters the first room (or the given one); call once before the first frame.
+  void start(int room_index);
+
+  // --- The frame ------------------------------------------------------------------------
+  // Logic of one frame (phases 1 to 8 and animation), with this frame's input events.
+  void step(const std::vector<InputEvent>& events);
+  // The draw phase: world by depth, then GUI.
+  void draw();
+  // Applies a pending room change; the end of the frame.
+  void finish_frame();
+  long frame() const { return frame_; }
+  bool game_end_requested() const { return end_requested_; }
+  void game_end() { end_requested_ = true; }
+
+  // --- Services -------------------------------------------------------------------------
+  Random& random() { return random_; }
+  // Milliseconds since start: the simulated clock (frames x 1000/60) unless a real one is set.
+  double clock_ms() const;
+  void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
+  void reseed_from_clock() { random_.set_seed(uint64_t(clock_ms())); }
+  Canvas& canvas() { return canvas_; }
+  const PictureBank& pictures() const { return *pictures_; }
+  PictureId picture(std::string_view name) const { return pictures_->require(name); }
+  ParticleWorld& particles() { return particles_; }
+  Input& input() { return input_; }
+  Sounds& sounds() { return sounds_; }
+  Mixer& mixer() { return mixer_; }
+  Trace& trace() { return trace_; }
+  SaveFolder& saves() { return saves_; }
+  View& view() { return view_; }
+  GameContext* context() const { return context_; }
+  void set_context(GameContext* context) { context_ = context; }
+  void post_notice(Notice notice) { notices_.push_back(std::move(notice)); }
+
+  // Runs at the end of every step and after a room is entered (the game traces its globals).
+  void set_frame_hook(std::function<void()> hook) { frame_hook_ = std::move(hook); }
+
+  // Kinds whose positions the trace reports every frame.
+  void watch(std::string_view kind) { watched_.push_back(std::string(kind)); }
+
+ private:
+  void enter_room(int index);
+  void leave_room();
+  void compact();
+  template <class F>
+  void for_active(F&& f);
+  void run_timers();
+  void run_input_events();
+  void run_motion();
+  void run_outside();
+  void run_collisions();
+  void run_animation();
+  void trace_positions();
+  std::unique_ptr<Instance> make(KindId kind);
+  void trace_create(const Instance& in);
+
+  const PictureBank* pictures_;
+  NullCanvasBackend null_canvas_;
+  Canvas canvas_;
+  Kinds kinds_;
+  Random random_;
+  ParticleWorld particles_;
+  Input input_;
+  Trace trace_;
+  Mixer mixer_;
+  Sounds sounds_;
+  SaveFolder saves_;
+  View view_;
+  GameContext* context_ = nullptr;
+
+  std::vector<std::unique_ptr<Instance>> order_;
+  std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a kind change mid-handler
+  std::unordered_map<InstanceId, Instance*> by_id_;
+  InstanceId next_id_ = 100001;
+  bool dirty_ = false;
+
+  std::vector<RoomDef> rooms_;
+  std::vector<int> order_rooms_;
+  int room_ = -1;
+  int pending_room_ = -1;
+  int room_speed_ = 60;
+  bool game_started_ = false;
+  bool end_requested_ = false;
+  long frame_ = 0;
+  std::function<double()> clock_;
+  std::vector<Notice> notices_;
+  std::vector<std::string> watched_;
+  std::function<void()> frame_hook_;
+};
+
+}  // namespace pel

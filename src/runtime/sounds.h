@@ -1,0 +1,35 @@
+// Sounds by name, as handlers use them: every start and stop goes to the mixer and the trace.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/audio/mixer.h"
+#include "runtime/sound_data.h"
+#include "runtime/trace.h"
+
+namespace pel {
+
+class Sounds {
+ public:
+  Sounds(Mixer& mixer, const SoundBank& bank, Trace& trace, const long& frame)
+      : mixer_(mixer), bank_(bank), trace_(trace), frame_(frame) {}
+
+  VoiceId play(std::string_view name, int priority, bool loop);
+  void stop(std::string_view name);
+  void stop_all();
+  void set_pitch(VoiceId voice, double pitch) { mixer_.set_pitch(voice, float(pitch)); }
+  void pause_all() { mixer_.pause_all(); }
+  void resume_all() { mixer_.resume_all(); }
+  void set_master(double volume) { mixer_.set_master(float(volume)); }
+  bool is_playing(std::string_view name) const;
+  const SoundBank& bank() const { return bank_; }
+  Mixer& mixer() { return mixer_; }
+
+ private:
+  Mixer& mixer_;
+  const SoundBank& bank_;
+  Trace& trace_;
+  const long& frame_;
+};
+
+}  // namespace pel

@@ -1,0 +1,79 @@
+#include "runtime/storage/ini.h"
+
+#include <algorithm>
+
+namespace pel {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  constexpr std::string_view kBlanks = " \t\r\v\f";
+  const size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+IniDocument IniDocument::parse(std::string_view text) {
+  IniDocument doc;
+  std::string current;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = trim(text.substr(0, end));  // trim also drops CR of CR LF
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      current = trim(line.substr(1, line.size() - 2));
+      doc.section(current);
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = trim(line.substr(0, eq));
+    if (!key.empty()) doc.set(current, key, trim(line.substr(eq + 1)));
+  }
+  return doc;
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+  for (const Section& s : sections_) {
+    if (s.name != section) continue;
+    for (const auto& [k, v] : s.entries) {
+      if (k == key) return v;
+    }
+  }
+  return std::nullopt;
+}
+
+void IniDocument::set(std::string_view section_name, std::string_view key, std::string_view value) {
+  Section& s = section(section_name);
+  for (auto& [k, v] : s.entries) {
+    if (k == key) {
+      v = value;
+      return;
+    }
+  }
+  s.entries.emplace_back(key, value);
+}
+
+std::string IniDocument::serialize() const {
+  std::string out;
+  for (const Section& s : sections_) {
+    if (!out.empty()) out += '\n';
+    if (!s.name.empty()) out.append("[").append(s.name).append("]\n");
+    for (const auto& [k, v] : s.entries) out.append(k).append("=").append(v).append("\n");
+  }
+  return out;
+}
+
+IniDocument::Section& IniDocument::section(std::string_view name) {
+  for (Section& s : sections_) {
+    if (s.name == name) return s;
+  }
+  // Section "" has no header line, so it must stay first to keep its keys apart.
+  const auto at = name.empty() ? sections_.begin() : sections_.end();
+  return *sections_.insert(at, Section{std::string(name), {}});
+}
+
+}  // namespace pel

@@ -1,0 +1,304 @@
+#include "runtime/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace pel {
+namespace {
+
+SoundData constant(int n, float value) {
+  return SoundData{.name = "constant", .samples = std::vector<float>(size_t(n), value)};
+}
+
+// 0, 0.005, 0.01 ... stays below the soft-clip knee, and every sample is distinct.
+SoundData ramp(int n) {
+  SoundData s{.name = "ramp"};
+  for (int i = 0; i < n; ++i) s.samples.push_back(0.005f * float(i));
+  return s;
+}
+
+// Renders frames and returns the left channel, checking the right one matches it.
+std::vector<float> render(Mixer& mixer, int frames) {
+  std::vector<float> out(2 * size_t(frames), 123.0f);
+  mixer.render(out.data(), frames);
+  std::vector<float> left(static_cast<size_t>(frames));
+  for (int f = 0; f < frames; ++f) {
+    EXPECT_EQ(out[2 * f], out[2 * f + 1]) << "frame " << f;
+    left[f] = out[2 * f];
+  }
+  return left;
+}
+
+TEST(Mixer, OneShotPlaysItsSamplesThenSilenceAndFreesItsVoice) {
+  Mixer mixer;
+  SoundData sound = ramp(100);
+  ASSERT_NE(mixer.play(sound, 7, 1, false), 0u);
+  EXPECT_TRUE(mixer.is_playing(7));
+  EXPECT_EQ(mixer.active_voices(), 1);
+
+  std::vector<float> first = render(mixer, 99);
+  for (int f = 0; f < 99; ++f) EXPECT_FLOAT_EQ(first[f], sound.samples[f]) << f;
+  EXPECT_TRUE(mixer.is_playing(7));  // the last sample is still to come
+
+  std::vector<float> rest = render(mixer, 50);
+  EXPECT_FLOAT_EQ(rest[0], sound.samples[99]);
+  for (int f = 1; f < 50; ++f) EXPECT_EQ(rest[f], 0.0f) << f;
+  EXPECT_FALSE(mixer.is_playing(7));
+  EXPECT_EQ(mixer.active_voices(), 0);
+}
+
+TEST(Mixer, SilentWithoutVoicesAndEmptySoundsDoNotPlay) {
+  Mixer mixer;
+  for (float v : render(mixer, 16)) EXPECT_EQ(v, 0.0f);  // overwrites the 123s
+  SoundData empty{.name = "empty"};
+  EXPECT_EQ(mixer.play(empty, 1, 1, true), 0u);
+  EXPECT_EQ(mixer.active_voices(), 0);
+}
+
+TEST(Mixer, LoopWrapsWithoutAGap) {
+  Mixer mixer;
+  SoundData sound = ramp(10);
+  mixer.play(sound, 1, 1, true);
+  std::vector<float> out = render(mixer, 35);
+  for (int f = 0; f < 35; ++f) EXPECT_FLOAT_EQ(out[f], sound.samples[f % 10]) << f;
+  EXPECT_TRUE(mixer.is_playing(1));
+}
+
+TEST(Mixer, LoopInterpolatesAcrossTheLoopPointFromSampleZero) {
+  struct Case {
+    float pitch;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      // 3.5 lies between the last sample (0.7) and sample 0 (0.1).
+      {0.5f, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.4f, 0.1f, 0.2f}},
+      // Positions 0, 1.5, 3, 4.5 -> 0.5, 2, 3.5, 5 -> 1, 2.5, 4 -> 0: the overshoot carries on.
+      {1.5f, {0.1f, 0.4f, 0.7f, 0.2f, 0.5f, 0.4f, 0.3f, 0.6f, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    Mixer mixer;
+    SoundData sound{.name = "steps", .samples = {0.1f, 0.3f, 0.5f, 0.7f}};
+    mixer.set_pitch(mixer.play(sound, 1, 1, true), c.pitch);
+    int frames = int(c.expected.size());
+    std::vector<float> out = render(mixer, frames);
+    for (int f = 0; f < frames; ++f) EXPECT_NEAR(out[f], c.expected[f], 1e-6) << f;
+  }
+}
+
+TEST(Mixer, PitchChangesHowFastASoundIsRead) {
+  struct Case {
+    float pitch;
+    int frames_to_finish;
+  };
+  for (Case c : {Case{1.0f, 100}, Case{2.0f, 50}, Case{0.5f, 200}, Case{3.0f, 34}}) {
+    SCOPED_TRACE(c.pitch);
+    Mixer mixer;
+    SoundData sound = ramp(100);
+    mixer.set_pitch(mixer.play(sound, 1, 1, false), c.pitch);
+    std::vector<float> out = render(mixer, c.frames_to_finish - 1);
+    for (int f = 0; f < c.frames_to_finish - 1; ++f)
+      EXPECT_NEAR(out[f], 0.005f * c.pitch * float(f), 1e-6) << f;
+    EXPECT_TRUE(mixer.is_playing(1));
+    render(mixer, 1);
+    EXPECT_FALSE(mixer.is_playing(1));
+  }
+}
+
+TEST(Mixer, RenderingInPiecesMatchesRenderingAtOnce) {
+  SoundData a = ramp(37);
+  SoundData b = constant(50, 0.2f);
+  auto start = [&](Mixer& m) {
+    m.set_pitch(m.play(a, 1, 1, true), 1.3f);
+    m.set_pitch(m.play(b, 2, 1, false), 0.7f);
+  };
+  Mixer whole, pieces;
+  start(whole);
+  start(pieces);
+  std::vector<float> expected = render(whole, 300);
+  std::vector<float> got;
+  for (int n : {1, 17, 64, 3, 100, 115}) {
+    std::vector<float> part = render(pieces, n);
+    got.insert(got.end(), part.begin(), part.end());
+  }
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t f = 0; f < got.size(); ++f) EXPECT_FLOAT_EQ(got[f], expected[f]) << f;
+}
+
+TEST(Mixer, VoiceIdsAreNeverZeroNorReused) {
+  Mixer mixer;
+  SoundData sound = constant(10, 0.1f);
+  std::set<VoiceId> seen;
+  for (int i = 0; i < 3 * Mixer::kVoices; ++i) {
+    VoiceId v = mixer.play(sound, i, 1, false);
+    EXPECT_NE(v, 0u);
+    EXPECT_TRUE(seen.insert(v).second) << "reused " << v;
+    if (i % 2) mixer.stop(v);
+    if (i % 5 == 0) render(mixer, 10);  // frees finished voices for reuse
+  }
+}
+
+TEST(Mixer, ANewSoundStealsTheOldestOfTheLowestPriorityBelowIt) {
+  Mixer mixer;
+  SoundData sound = constant(1000, 0.01f);
+  // Voice 0 is the oldest but priority 5; voices 2.. are the lowest, priority 1.
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < Mixer::kVoices; ++i)
+    voices.push_back(mixer.play(sound, i, i == 0 ? 5 : i == 1 ? 2 : 1, false));
+
+  EXPECT_NE(mixer.play(sound, 100, 10, false), 0u);
+  EXPECT_FALSE(mixer.is_playing(2));
+  EXPECT_NE(mixer.play(sound, 101, 10, false), 0u);
+  EXPECT_FALSE(mixer.is_playing(3));
+  for (int i : {0, 1, 4, Mixer::kVoices - 1}) EXPECT_TRUE(mixer.is_playing(i)) << i;
+  EXPECT_TRUE(mixer.is_playing(100));
+  EXPECT_TRUE(mixer.is_playing(101));
+  EXPECT_EQ(mixer.active_voices(), Mixer::kVoices);
+
+  // The stolen voice's old id no longer reaches the sound that took its place.
+  mixer.stop(voices[2]);
+  mixer.set_gain(voices[2], 0);
+  EXPECT_TRUE(mixer.is_playing(100));
+  EXPECT_EQ(mixer.active_voices(), Mixer::kVoices);
+}
+
+TEST(Mixer, ASoundDoesNotPlayWhenNoVoiceIsBelowItsPriority) {
+  Mixer mixer;
+  SoundData sound = constant(1000, 0.01f);
+  for (int i = 0; i < Mixer::kVoices; ++i) mixer.play(sound, i, 10, false);
+  EXPECT_EQ(mixer.play(sound, 100, 1, false), 0u);
+  EXPECT_EQ(mixer.play(sound, 101, 10, false), 0u);  // equal priority does not steal
+  EXPECT_FALSE(mixer.is_playing(100));
+  EXPECT_FALSE(mixer.is_playing(101));
+  for (int i = 0; i < Mixer::kVoices; ++i) EXPECT_TRUE(mixer.is_playing(i)) << i;
+}
+
+TEST(Mixer, StopsOneVoiceOneSoundOrEverything) {
+  Mixer mixer;
+  SoundData sound = constant(1000, 0.01f);
+  VoiceId a1 = mixer.play(sound, 1, 1, true);
+  mixer.play(sound, 1, 1, false);
+  mixer.play(sound, 1, 1, true);
+  mixer.play(sound, 2, 1, true);
+  VoiceId b2 = mixer.play(sound, 2, 1, false);
+
+  mixer.stop(a1);
+  EXPECT_TRUE(mixer.is_playing(1));
+  EXPECT_EQ(mixer.active_voices(), 4);
+
+  mixer.stop_sound(1);
+  EXPECT_FALSE(mixer.is_playing(1));
+  EXPECT_TRUE(mixer.is_playing(2));
+  EXPECT_EQ(mixer.active_voices(), 2);
+
+  mixer.stop(b2);
+  EXPECT_EQ(mixer.active_voices(), 1);
+  mixer.stop_all();
+  EXPECT_EQ(mixer.active_voices(), 0);
+  for (float v : render(mixer, 8)) EXPECT_EQ(v, 0.0f);
+}
+
+TEST(Mixer, PauseKeepsPositionsAndHoldsNewSoundsUntilResume) {
+  Mixer mixer;
+  SoundData music = ramp(100);
+  SoundData hit = constant(100, 0.1f);
+  mixer.play(music, 1, 1, false);
+  render(mixer, 30);
+
+  mixer.pause_all();
+  mixer.play(hit, 2, 1, false);
+  for (float v : render(mixer, 500)) EXPECT_EQ(v, 0.0f);
+  EXPECT_TRUE(mixer.is_playing(1));
+  EXPECT_TRUE(mixer.is_playing(2));
+  EXPECT_EQ(mixer.active_voices(), 2);
+
+  mixer.resume_all();
+  std::vector<float> out = render(mixer, 70);
+  for (int f = 0; f < 70; ++f) EXPECT_FLOAT_EQ(out[f], music.samples[30 + f] + 0.1f) << f;
+  EXPECT_FALSE(mixer.is_playing(1));
+  EXPECT_TRUE(mixer.is_playing(2));
+}
+
+TEST(Mixer, MasterVoiceAndSoundGainsMultiply) {
+  struct Case {
+    float master_set;
+    float master_kept;
+  };
+  for (Case c : {Case{1, 1}, Case{0.25f, 0.25f}, Case{0, 0}, Case{1.5f, 1}, Case{-2, 0}}) {
+    SCOPED_TRACE(c.master_set);
+    Mixer mixer;
+    SoundData sound = constant(10, 0.5f);
+    mixer.play(sound, 1, 1, false);
+    mixer.set_master(c.master_set);
+    EXPECT_EQ(mixer.master(), c.master_kept);
+    EXPECT_FLOAT_EQ(render(mixer, 1)[0], 0.5f * c.master_kept);
+  }
+  Mixer mixer;
+  SoundData sound = constant(10, 0.8f);
+  sound.gain = 0.5f;
+  mixer.set_gain(mixer.play(sound, 1, 1, false), 0.5f);
+  mixer.set_master(0.5f);
+  EXPECT_FLOAT_EQ(render(mixer, 1)[0], 0.1f);
+
+  // Master turns the mix down before the soft clip, so a quiet game is not squashed.
+  Mixer loud;
+  SoundData big = constant(10, 0.6f);
+  loud.play(big, 1, 1, false);
+  loud.play(big, 1, 1, false);
+  loud.set_master(0.5f);
+  EXPECT_FLOAT_EQ(render(loud, 1)[0], 0.6f);
+}
+
+TEST(Mixer, LoudSumsBendIntoRangeAndQuietOnesPassUnchanged) {
+  for (float level : {1.0f, -1.0f}) {
+    Mixer mixer;
+    SoundData loud = constant(10, level);
+    for (int i = 0; i < Mixer::kVoices; ++i) mixer.set_gain(mixer.play(loud, i, 1, false), 4);
+    float y = render(mixer, 1)[0];
+    EXPECT_LE(std::abs(y), 1.0f);
+    EXPECT_GT(std::abs(y), 0.99f);
+    EXPECT_EQ(y > 0, level > 0);
+  }
+  Mixer mixer;
+  SoundData quiet = constant(10, 0.19f);
+  SoundData against = constant(10, -0.05f);
+  for (int i = 0; i < 4; ++i) mixer.play(quiet, 1, 1, false);
+  mixer.play(against, 2, 1, false);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.71f, 1e-6);
+
+  Mixer broken;
+  SoundData nan{.name = "nan", .samples = {std::nanf(""), 0.3f}};
+  broken.play(nan, 1, 1, false);
+  std::vector<float> out = render(broken, 2);
+  EXPECT_EQ(out[0], 0.0f);  // a broken sample is muted, not sent to the device
+  EXPECT_FLOAT_EQ(out[1], 0.3f);
+}
+
+TEST(Mixer, SoftClipCurveIsSmoothAndMonotonic) {
+  SoundData one = constant(10, 1.0f);
+  float previous = 0;
+  constexpr float kStep = 0.01f;
+  for (float g = 0; g < 20; g += kStep) {
+    Mixer mixer;
+    mixer.set_gain(mixer.play(one, 1, 1, false), g);
+    float y = render(mixer, 1)[0];
+    if (g <= 0.8f) {
+      EXPECT_NEAR(y, g, 1e-6) << g;
+    }
+    if (g >= 0.9f && g <= 1.2f) {
+      EXPECT_LT(y, std::min(g, 1.0f) - 0.005f) << g;  // bent, where a hard clip keeps it
+    }
+    EXPECT_GE(y, previous) << g;
+    EXPECT_LE(y - previous, kStep * 1.001f) << g;  // no jump at the knee
+    EXPECT_LE(y, 1.0f) << g;
+    previous = y;
+  }
+  EXPECT_GT(previous, 0.999f);
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,372 @@
+// Draws known content through the SDL backend on the offscreen driver and reads it back.
+#include "platform/sdl/sdl_canvas_backend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_video.h"
+#include "runtime/canvas.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace pel {
+namespace {
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kGreen{0, 255, 0};
+constexpr Color kBlue{0, 0, 255};
+constexpr Color kBackground{0, 0, 80};
+
+Picture solid(int w, int h, Color c, float ox = 0, float oy = 0) {
+  Picture p;
+  p.name = "solid";
+  Image image(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = image.at(x, y);
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = 255;
+    }
+  }
+  p.frames.push_back(std::move(image));
+  p.xorigin = ox;
+  p.yorigin = oy;
+  return p;
+}
+
+// Quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
+Picture quadrants(int w, int h) {
+  Picture p = solid(w, h, kWhite);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      Color c = y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kWhite);
+      uint8_t* px = p.frames[0].at(x, y);
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+    }
+  }
+  return p;
+}
+
+::testing::AssertionResult pixel_is(const Image& image, int x, int y, Color c, int tolerance = 2) {
+  const uint8_t* p = image.at(x, y);
+  if (std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance &&
+      std::abs(p[2] - c.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "pixel (" << x << "," << y << ") is " << int(p[0]) << "," << int(p[1]) << ","
+         << int(p[2]) << ", expected " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+struct Lit {
+  int count = 0;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+};
+
+// Pixels brighter than the background in a region.
+Lit lit_pixels(const Image& image, int x0, int y0, int x1, int y1) {
+  Lit lit;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (image.at(x, y)[0] < 128) continue;
+      ++lit.count;
+      lit.left = std::min(lit.left, x);
+      lit.right = std::max(lit.right, x);
+      lit.top = std::min(lit.top, y);
+      lit.bottom = std::max(lit.bottom, y);
+    }
+  }
+  return lit;
+}
+
+using Draw = std::function<void(Canvas&)>;
+
+class SdlCanvasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    video_ = SdlVideo::open_offscreen(&error);
+    bank_ = std::make_unique<PictureBank>();
+    if (!video_) std::fprintf(stderr, "offscreen video unavailable: %s\n", error.c_str());
+  }
+  static void TearDownTestSuite() {
+    video_.reset();
+    bank_.reset();
+  }
+
+  void SetUp() override {
+    if (!video_) GTEST_SKIP() << "no offscreen OpenGL video here";
+  }
+
+  SdlCanvasBackend& backend() { return video_->canvas(); }
+
+  // One frame: world draws through `view`, then GUI draws; returns what was shown.
+  Image frame(const Draw& world, const Draw& gui = {}, View view = {}) {
+    Canvas canvas(backend(), *bank_);
+    backend().begin_frame(kBackground);
+    canvas.reset_state();
+    backend().begin_world(view);
+    if (world) world(canvas);
+    backend().begin_gui();
+    if (gui) gui(canvas);
+    backend().end_frame();
+    Image shown;
+    EXPECT_TRUE(backend().read_frame(&shown));
+    return shown;
+  }
+
+  PictureId add(Picture p) { return bank_->add(std::move(p)); }
+
+  static std::unique_ptr<SdlVideo> video_;
+  // The backend keeps a texture per picture frame, so pictures live as long as it does.
+  static std::unique_ptr<PictureBank> bank_;
+};
+
+std::unique_ptr<SdlVideo> SdlCanvasTest::video_;
+std::unique_ptr<PictureBank> SdlCanvasTest::bank_;
+
+TEST_F(SdlCanvasTest, PictureLandsWithItsOriginAtThePosition) {
+  PictureId pic = add(solid(20, 10, kRed, 5, 5));
+  Image shown = frame([&](Canvas& c) { c.picture(pic, 0, 100, 200); });
+  // Covers x 95..114, y 195..204.
+  EXPECT_TRUE(pixel_is(shown, 95, 195, kRed));
+  EXPECT_TRUE(pixel_is(shown, 114, 204, kRed));
+  EXPECT_TRUE(pixel_is(shown, 94, 200, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 115, 200, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 100, 194, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 100, 205, kBackground));
+}
+
+TEST_F(SdlCanvasTest, PositiveAngleTurnsAPictureCounterclockwise) {
+  // Left half red, right half green, origin at the top-left corner.
+  Picture p = solid(20, 10, kRed);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) p.frames[0].at(x, y)[0] = 0, p.frames[0].at(x, y)[1] = 255;
+  PictureId pic = add(std::move(p));
+  Image shown = frame([&](Canvas& c) { c.picture(pic, 0, 300, 300, 1, 1, 90); });
+  // Turned a quarter anticlockwise: the picture's right end points up, its top faces left.
+  EXPECT_TRUE(pixel_is(shown, 305, 283, kGreen));
+  EXPECT_TRUE(pixel_is(shown, 305, 296, kRed));
+  EXPECT_TRUE(pixel_is(shown, 305, 303, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 296, 290, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 313, 290, kBackground));
+}
+
+TEST_F(SdlCanvasTest, BlendModesCombineWithWhatIsDrawn) {
+  struct Case {
+    const char* name;
+    BlendMode mode;
+    Color under;  // drawn first, normally
+    Color over;   // drawn twice with `mode`
+    double alpha;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"additive greys add to full", BlendMode::kAdditive, kBlack, {128, 128, 128}, 1, kWhite},
+      {"additive weighs by alpha", BlendMode::kAdditive, kBlack, {200, 100, 0}, 0.5, {200, 100, 0}},
+      {"subtract takes away", BlendMode::kSubtract, kWhite, {64, 128, 0}, 1, {127, 0, 255}},
+      {"normal covers", BlendMode::kNormal, kWhite, kRed, 1, kRed},
+      {"normal mixes by alpha", BlendMode::kNormal, kBlack, kWhite, 0.5, {191, 191, 191}},
+  };
+  PictureId white = add(solid(40, 40, kWhite));
+  for (const Case& k : cases) {
+    for (bool textured : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.name << (textured ? ", picture" : ", triangles"));
+      Image shown = frame([&](Canvas& c) {
+        c.set_color(k.under);
+        c.rectangle(0, 0, 200, 200, false);
+        c.set_blend(k.mode);
+        for (int i = 0; i < 2; ++i) {
+          if (textured) {
+            c.picture(white, 0, 50, 50, 1, 1, 0, k.over, k.alpha);
+          } else {
+            c.set_color(k.over);
+            c.set_alpha(float(k.alpha));
+            c.rectangle(50, 50, 90, 90, false);
+            c.set_alpha(1);
+          }
+        }
+      });
+      EXPECT_TRUE(pixel_is(shown, 70, 70, k.expected, 3));
+      EXPECT_TRUE(pixel_is(shown, 20, 20, k.under));
+    }
+  }
+}
+
+TEST_F(SdlCanvasTest, StripSamplesTheTextureCoordinatesItIsGiven) {
+  PictureId pic = add(quadrants(64, 64));
+  auto quad = [&](Canvas& c, float x, float y, float u0, float v0, float u1, float v1, Color tint) {
+    c.strip_begin(pic);
+    c.strip_vertex(x, y, u0, v0, tint, 1);
+    c.strip_vertex(x + 100, y, u1, v0, tint, 1);
+    c.strip_vertex(x, y + 100, u0, v1, tint, 1);
+    c.strip_vertex(x + 100, y + 100, u1, v1, tint, 1);
+    c.strip_end();
+  };
+  Image shown = frame([&](Canvas& c) {
+    quad(c, 100, 100, 0.5f, 0, 1, 0.5f, kWhite);         // top-right quadrant
+    quad(c, 300, 100, 0, 0.5f, 0.5f, 1, kWhite);         // bottom-left
+    quad(c, 100, 300, 1, 1, 0, 0, kWhite);               // whole, flipped both ways
+    quad(c, 300, 300, 0.5f, 0.5f, 1, 1, {255, 0, 255});  // white tinted by vertex colour
+  });
+  for (int dx : {5, 50, 94}) {
+    for (int dy : {5, 50, 94}) {
+      SCOPED_TRACE(testing::Message() << dx << "," << dy);
+      EXPECT_TRUE(pixel_is(shown, 100 + dx, 100 + dy, kGreen));
+      EXPECT_TRUE(pixel_is(shown, 300 + dx, 100 + dy, kBlue));
+      EXPECT_TRUE(pixel_is(shown, 300 + dx, 300 + dy, {255, 0, 255}));
+    }
+  }
+  EXPECT_TRUE(pixel_is(shown, 110, 310, kWhite));  // flipped: bottom-right comes first
+  EXPECT_TRUE(pixel_is(shown, 190, 310, kBlue));
+  EXPECT_TRUE(pixel_is(shown, 110, 390, kGreen));
+  EXPECT_TRUE(pixel_is(shown, 190, 390, kRed));
+}
+
+TEST_F(SdlCanvasTest, TextIsDrawnWhereItsAlignmentPutsIt) {
+  float w = 0, h = 0;
+  backend().text_size(FontId::kTitle, "HELLO", &w, &h);
+  ASSERT_GT(w, 100) << "no font face on this machine";
+  EXPECT_GT(h, 50);
+  struct Case {
+    HAlign halign;
+    VAlign valign;
+    double x, y;
+    double box_left, box_top;  // where the text's box must start
+  };
+  const Case cases[] = {
+      {HAlign::kLeft, VAlign::kTop, 100, 300, 100, 300},
+      {HAlign::kCenter, VAlign::kMiddle, 360, 640, 360 - w / 2, 640 - h / 2},
+      {HAlign::kRight, VAlign::kBottom, 620, 1000, 620 - w, 1000 - h},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+    Image shown = frame({}, [&](Canvas& c) {
+      c.set_font(FontId::kTitle);
+      c.set_halign(k.halign);
+      c.set_valign(k.valign);
+      c.text(k.x, k.y, "HELLO");
+    });
+    Lit lit = lit_pixels(shown, 0, 0, kScreenW, kScreenH);
+    EXPECT_GT(lit.count, 500);
+    // Glyphs sit inside the measured box and fill most of its width.
+    EXPECT_GE(lit.left, k.box_left - 1);
+    EXPECT_LE(lit.right, k.box_left + w + 1);
+    EXPECT_GT(lit.right - lit.left, w * 0.8);
+    EXPECT_GE(lit.top, k.box_top - 1);
+    EXPECT_LE(lit.bottom, k.box_top + h + 1);
+  }
+
+  // '#' breaks the line: two lines stack one line skip apart.
+  Image two = frame({}, [&](Canvas& c) { c.text(100, 100, "HI#HI"); });
+  Image one = frame({}, [&](Canvas& c) { c.text(100, 100, "HI"); });
+  Lit lit_two = lit_pixels(two, 0, 0, kScreenW, kScreenH);
+  Lit lit_one = lit_pixels(one, 0, 0, kScreenW, kScreenH);
+  EXPECT_EQ(lit_two.count, 2 * lit_one.count);
+  EXPECT_GT(lit_two.bottom - lit_one.bottom, h * 0.6);
+}
+
+TEST_F(SdlCanvasTest, ViewMovesTheWorldButNotTheGuiAndSurfacesKeepIt) {
+  PictureId red = add(solid(10, 10, kRed));
+  PictureId green = add(solid(10, 10, kGreen));
+  View view;
+  view.x = 100;
+  SurfaceId surface = backend().create_surface(30, 20);
+  ASSERT_NE(surface, kNoSurface);
+  Image shown = frame(
+      [&](Canvas& c) {
+        c.picture(red, 0, 150, 50);  // room x 150 shows at screen x 50
+        backend().set_target(surface);
+        backend().clear_target(kBlue, 1);
+        c.picture(green, 0, 0, 0);  // surface pixels, no view
+        backend().set_target(kNoSurface);
+        c.picture(red, 0, 150, 100);  // back in the room, through the view
+        backend().surface(surface, 300, 300, 1, 1, 0, kWhite, 1, BlendMode::kNormal);
+      },
+      [&](Canvas& c) { c.picture(green, 0, 150, 50); }, view);
+  backend().free_surface(surface);
+
+  EXPECT_TRUE(pixel_is(shown, 55, 55, kRed));
+  EXPECT_TRUE(pixel_is(shown, 55, 105, kRed));
+  EXPECT_TRUE(pixel_is(shown, 155, 55, kGreen));
+  EXPECT_TRUE(pixel_is(shown, 155, 105, kBackground));
+  // The surface at room (300, 300), top-left at screen (200, 300): green corner, blue rest.
+  EXPECT_TRUE(pixel_is(shown, 205, 305, kGreen));
+  EXPECT_TRUE(pixel_is(shown, 225, 315, kBlue));
+  EXPECT_TRUE(pixel_is(shown, 232, 315, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 198, 315, kBackground));
+}
+
+TEST_F(SdlCanvasTest, ViewAngleTurnsTheWorldAboutTheViewCentre) {
+  PictureId red = add(solid(10, 10, kRed, 5, 5));
+  View view;
+  view.angle = 90;
+  Image shown = frame([&](Canvas& c) { c.picture(red, 0, 360 + 200, 640); }, {}, view);
+  // 200 right of the centre turns to 200 above it.
+  EXPECT_TRUE(pixel_is(shown, 360, 440, kRed));
+  EXPECT_TRUE(pixel_is(shown, 560, 640, kBackground));
+}
+
+TEST_F(SdlCanvasTest, ScreenshotWritesTheShownFrameAsPng) {
+  PictureId pic = add(solid(20, 20, kGreen));
+  Image shown = frame([&](Canvas& c) { c.picture(pic, 0, 10, 10); });
+  auto path =
+      std::filesystem::temp_directory_path() / ("pel-shot-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(backend().screenshot(path.string()));
+  int w = 0, h = 0, n = 0;
+  uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  std::filesystem::remove(path);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, kScreenW);
+  EXPECT_EQ(h, kScreenH);
+  bool same = std::equal(shown.rgba.begin(), shown.rgba.end(), data);
+  stbi_image_free(data);
+  EXPECT_TRUE(same);
+  EXPECT_FALSE(backend().screenshot("/nonexistent-dir/shot.png"));
+}
+
+// A window whose shape is not 9:16 still shows, and reads back, the same 720x1280 picture.
+TEST(SdlCanvasLetterbox, OddWindowShowsTheSameLogicalFrame) {
+  std::string error;
+  auto video = SdlVideo::open_offscreen(&error, 1000, 1000);
+  if (!video) GTEST_SKIP() << error;
+  PictureBank bank;
+  PictureId red = bank.add(solid(200, 200, kRed));
+  PictureId green = bank.add(solid(100, 100, kGreen));
+  Canvas canvas(video->canvas(), bank);
+  SdlCanvasBackend& b = video->canvas();
+  b.begin_frame(kBackground);
+  b.begin_world(View{});
+  canvas.picture(red, 0, 100, 200);
+  b.begin_gui();
+  canvas.picture(green, 0, 500, 1000);
+  b.end_frame();
+  Image shown;
+  ASSERT_TRUE(b.read_frame(&shown));
+  EXPECT_TRUE(pixel_is(shown, 105, 205, kRed));
+  EXPECT_TRUE(pixel_is(shown, 294, 394, kRed));
+  EXPECT_TRUE(pixel_is(shown, 94, 300, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 306, 300, kBackground));
+  EXPECT_TRUE(pixel_is(shown, 550, 1050, kGreen));
+  EXPECT_TRUE(pixel_is(shown, 550, 1106, kBackground));
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,145 @@
+#include "platform/sdl/sdl_events.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pel {
+namespace {
+
+using Type = InputEvent::Type;
+
+SDL_Event key(uint32_t type, SDL_Keycode sym, int repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.repeat = uint8_t(repeat);
+  return e;
+}
+
+SDL_Event mouse_button(uint32_t type, int x, int y, uint8_t button = SDL_BUTTON_LEFT,
+                       uint32_t which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event mouse_motion(int x, int y, uint32_t which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event finger(uint32_t type, int64_t id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 7;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// A 1920x1080 window: the screen sits in a 608x1080 box starting at x 656.
+constexpr int kWinW = 1920, kWinH = 1080;
+
+std::vector<InputEvent> run(SdlEventTranslator& t, const std::vector<SDL_Event>& events) {
+  std::vector<InputEvent> out;
+  for (const SDL_Event& e : events) t.translate(e, kWinW, kWinH, out);
+  return out;
+}
+
+TEST(SdlEvents, KeysMapAndRepeatsAndUnknownKeysAreDropped) {
+  SdlEventTranslator t;
+  auto out =
+      run(t, {key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_LEFT, 1), key(SDL_KEYDOWN, SDLK_z),
+              key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_KP_ENTER),
+              key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYDOWN, SDLK_p)});
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0].type, Type::kKeyDown);
+  EXPECT_EQ(out[0].key, Key::kLeft);
+  EXPECT_EQ(out[1].type, Type::kKeyUp);
+  EXPECT_EQ(out[1].key, Key::kLeft);
+  EXPECT_EQ(out[2].key, Key::kEnter);
+  EXPECT_EQ(out[3].key, Key::kF11);
+  EXPECT_EQ(out[4].key, Key::kP);
+}
+
+TEST(SdlEvents, LeftMouseIsFingerZeroInLogicalUnitsAndMovesOnlyWhileHeld) {
+  SdlEventTranslator t;
+  auto out = run(t, {
+                        mouse_motion(700, 100),                             // not held: dropped
+                        mouse_button(SDL_MOUSEBUTTONDOWN, 656 + 304, 540),  // centre of the box
+                        mouse_button(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT),
+                        mouse_motion(656, 0),
+                        mouse_motion(900, 900, SDL_TOUCH_MOUSEID),  // touch already reported
+                        mouse_button(SDL_MOUSEBUTTONUP, 656 + 608, 1080),
+                        mouse_motion(700, 100),
+                    });
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, Type::kFingerDown);
+  EXPECT_EQ(out[0].finger, 0);
+  EXPECT_DOUBLE_EQ(out[0].x, 360);
+  EXPECT_DOUBLE_EQ(out[0].y, 640);
+  EXPECT_EQ(out[1].type, Type::kFingerMove);
+  EXPECT_DOUBLE_EQ(out[1].x, 0);
+  EXPECT_DOUBLE_EQ(out[1].y, 0);
+  EXPECT_EQ(out[2].type, Type::kFingerUp);
+  EXPECT_DOUBLE_EQ(out[2].x, 720);
+  EXPECT_DOUBLE_EQ(out[2].y, 1280);
+}
+
+TEST(SdlEvents, TouchFingersKeepSmallIdsWhileHeld) {
+  SdlEventTranslator t;
+  auto out = run(t, {
+                        finger(SDL_FINGERDOWN, 1001, 0.5f, 0.5f),
+                        finger(SDL_FINGERDOWN, 1002, 0.5f, 0.25f),
+                        finger(SDL_FINGERUP, 1001, 0.5f, 0.5f),
+                        finger(SDL_FINGERMOTION, 1002, 0.5f, 0.75f),
+                        finger(SDL_FINGERDOWN, 1003, 0.5f, 0.5f),    // takes the freed id 1
+                        finger(SDL_FINGERMOTION, 9999, 0.1f, 0.1f),  // never went down
+                        finger(SDL_FINGERUP, 1002, 0.5f, 1.0f),
+                    });
+  ASSERT_EQ(out.size(), 6u);
+  const struct {
+    Type type;
+    int finger;
+    double y;
+  } expected[] = {
+      {Type::kFingerDown, 1, 640}, {Type::kFingerDown, 2, 320}, {Type::kFingerUp, 1, 640},
+      {Type::kFingerMove, 2, 960}, {Type::kFingerDown, 1, 640}, {Type::kFingerUp, 2, 1280},
+  };
+  for (size_t i = 0; i < out.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(out[i].type, expected[i].type);
+    EXPECT_EQ(out[i].finger, expected[i].finger);
+    EXPECT_NEAR(out[i].x, 360, 1e-3);
+    EXPECT_NEAR(out[i].y, expected[i].y, 1e-3);
+  }
+}
+
+TEST(SdlEvents, WheelStepsFollowTheUsersDirectionAndQuitIsReported) {
+  SdlEventTranslator t;
+  SDL_Event up{}, flipped{}, quit{};
+  up.type = flipped.type = SDL_MOUSEWHEEL;
+  up.wheel.y = 3;
+  flipped.wheel.y = 2;
+  flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  quit.type = SDL_QUIT;
+  auto out = run(t, {up, flipped, quit});
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, Type::kWheel);
+  EXPECT_EQ(out[0].wheel, 1);
+  EXPECT_EQ(out[1].wheel, -1);
+  EXPECT_EQ(out[2].type, Type::kQuit);
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,70 @@
+// The fixed order of one frame, across instances and phases.
+#include <gtest/gtest.h>
+
+#include "runtime/world.h"
+
+namespace pel::test {
+namespace {
+
+TEST(FrameOrder, OneFrameRunsEveryPhaseInOrder) {
+  World w;
+  w.add_kind("B");
+  w.add_kind("A", {}, {"B"});
+  std::vector<double> x_seen;
+  w.on("A.create", [](Instance& self, Instance*) {
+    self.hspeed = 30;
+    self.set_timer(0, 1);
+  });
+  w.on("A.step", [&](Instance& self, Instance*) { x_seen.push_back(self.x); });
+  w.on("A.end_step", [&](Instance& self, Instance*) { x_seen.push_back(self.x); });
+  // A moves from inside to wholly outside onto B, which waits beyond the right edge.
+  w.start({{"A", 700, 100}, {"B", 730, 100}});
+  w.log.clear();
+
+  w.frame({key_down(Key::kLeft), finger_down(1, 705, 105)});
+
+  Log expected = {
+      "A.begin_step",     "B.begin_step",     "A.timer0",      "A.key(1)",   "B.key(1)",
+      "A.global_pressed", "B.global_pressed", "A.tap_pressed", "A.step",     "B.step",
+      "A.outside",        "A.collision(B/B)", "A.end_step",    "B.end_step", "A.animation_end",
+      "B.animation_end",  "A.draw",           "B.draw",        "A.draw_gui", "B.draw_gui",
+  };
+  EXPECT_EQ(w.log, expected);
+  // The move happens between step and end step.
+  EXPECT_EQ(x_seen, (std::vector<double>{700, 730}));
+}
+
+TEST(FrameOrder, DrawsByDepthLargestFirstThenGui) {
+  World w;
+  for (const char* k : {"A", "B", "C", "D", "E"}) w.add_kind(k);
+  w.on("A.create", [](Instance& self, Instance*) { self.depth = 5; });
+  w.on("B.create", [](Instance& self, Instance*) { self.depth = 10; });
+  w.on("C.create", [](Instance& self, Instance*) { self.depth = 5; });
+  w.on("D.create", [](Instance& self, Instance*) { self.depth = -1; });
+  w.on("E.create", [](Instance& self, Instance*) { self.visible = false; });
+  w.start({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 0}, {"D", 0, 0}, {"E", 0, 0}});
+  w.log.clear();
+
+  w.frame();
+
+  Log draws = w.only({"draw", "draw_gui"});
+  ASSERT_EQ(draws.size(), 8u);  // the invisible E draws nothing
+  EXPECT_EQ(Log(draws.begin(), draws.begin() + 4), (Log{"B.draw", "A.draw", "C.draw", "D.draw"}));
+  for (size_t i = 4; i < draws.size(); ++i) EXPECT_NE(draws[i].find("draw_gui"), std::string::npos);
+}
+
+TEST(FrameOrder, DepthChangedInStepOrdersTheSameFrame) {
+  World w;
+  w.add_kind("A");
+  w.add_kind("B");
+  w.on("B.step", [](Instance& self, Instance*) { self.depth = 100; });
+  w.start({{"A", 0, 0}, {"B", 0, 0}});
+  w.log.clear();
+
+  w.frame();
+
+  EXPECT_EQ(w.only({"draw"}), (Log{"B.draw", "A.draw"}));
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -1,0 +1,132 @@
+// The input script parser: good lines become events at their frame, bad ones name their line.
+#include "runtime/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace pel {
+namespace {
+
+std::string describe(const InputEvent& e) {
+  std::ostringstream out;
+  switch (e.type) {
+    case InputEvent::Type::kKeyDown:
+      out << "down " << int(e.key);
+      break;
+    case InputEvent::Type::kKeyUp:
+      out << "up " << int(e.key);
+      break;
+    case InputEvent::Type::kFingerDown:
+      out << "touch " << e.finger << " " << e.x << " " << e.y;
+      break;
+    case InputEvent::Type::kFingerUp:
+      out << "untouch " << e.finger;
+      break;
+    default:
+      out << "other";
+      break;
+  }
+  return out.str();
+}
+
+// "frame: event; frame: event" for a whole script.
+std::string describe(const InputScript& script) {
+  std::string out;
+  for (const auto& [frame, events] : script)
+    for (const InputEvent& e : events)
+      out += (out.empty() ? "" : "; ") + std::to_string(frame) + ": " + describe(e);
+  return out;
+}
+
+struct GoodCase {
+  const char* text;
+  std::string events;
+};
+
+TEST(InputScript, GoodLines) {
+  const std::string left = std::to_string(int(Key::kLeft));
+  const std::string space = std::to_string(int(Key::kSpace));
+  const GoodCase cases[] = {
+      {"10 down left", "10: down " + left},
+      {"40 up space", "40: up " + space},
+      {"50 touch 1 100 900", "50: touch 1 100 900"},
+      {"5 touch 2 10.5 20.25", "5: touch 2 10.5 20.25"},
+      {"60 untouch 1", "60: untouch 1"},
+      {"70 tap 360 640", "70: touch 99 360 640; 71: untouch 99"},
+      {"10 down left # held for a while", "10: down " + left},
+      {"\t10\tdown  left\r", "10: down " + left},
+      {"# a comment", ""},
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const GoodCase& c : cases) {
+    std::string error = "untouched";
+    auto script = parse_input_script(c.text, &error);
+    ASSERT_TRUE(script.has_value()) << c.text << ": " << error;
+    EXPECT_EQ(describe(*script), c.events) << c.text;
+  }
+}
+
+TEST(InputScript, FramesAreSortedAndLinesOfAFrameKeepTheirOrder) {
+  auto script =
+      parse_input_script("20 up left\n\n10 down left\n10 down space\n19 tap 1 2\n", nullptr);
+  ASSERT_TRUE(script.has_value());
+  EXPECT_EQ(describe(*script), "10: down " + std::to_string(int(Key::kLeft)) + "; 10: down " +
+                                   std::to_string(int(Key::kSpace)) +
+                                   "; 19: touch 99 1 2; 20: up " + std::to_string(int(Key::kLeft)) +
+                                   "; 20: untouch 99");
+}
+
+TEST(InputScript, BadLinesNameTheirLine) {
+  const char* bad[] = {
+      "down left",
+      "0 down left",
+      "-3 down left",
+      "10",
+      "10 down",
+      "10 down banana",
+      "10 jump",
+      "10 touch 1 100",
+      "10 touch 1 a 900",
+      "10 untouch",
+      "10 tap 5",
+      "10 down left right",
+      "10 touch 1 1 2 3",
+      "1.5 down left",
+      "99999999999999999999999 down left",
+  };
+  for (const char* line : bad) {
+    // Two good lines and a blank one come first, so the fault is on line 4.
+    std::string text = std::string("1 down left\n\n2 up left\n") + line + "\n5 down space\n";
+    std::string error;
+    EXPECT_FALSE(parse_input_script(text, &error).has_value()) << line;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << line << " -> " << error;
+  }
+  EXPECT_FALSE(parse_input_script("x", nullptr).has_value());  // no error out: still refused
+}
+
+TEST(InputScript, KeyNames) {
+  const std::pair<const char*, Key> names[] = {
+      {"left", Key::kLeft},
+      {"right", Key::kRight},
+      {"up", Key::kUp},
+      {"down", Key::kDown},
+      {"backspace", Key::kBackspace},
+      {"space", Key::kSpace},
+      {"escape", Key::kEscape},
+      {"enter", Key::kEnter},
+      {"r", Key::kR},
+      {"q", Key::kQ},
+      {"n", Key::kN},
+      {"i", Key::kI},
+      {"o", Key::kO},
+      {"p", Key::kP},
+  };
+  for (const auto& [name, key] : names) EXPECT_EQ(key_from_name(name), key) << name;
+  for (const char* unknown : {"", "x", "lef", "leftt", "none"})
+    EXPECT_EQ(key_from_name(unknown), Key::kNone) << unknown;
+}
+
+}  // namespace
+}  // namespace pel

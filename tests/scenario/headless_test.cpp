@@ -1,0 +1,110 @@
+// Drives the real binary headless, as a player's input script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/game_fixture.h"
+
+namespace pel {
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = testing::fresh_dir("headless"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the game with arguments; returns its exit code, stderr kept in err_.
+  int run(const std::string& args) {
+    std::string cmd = std::string(PELMAXO_BIN) + " " + args + " 2>" + (dir_ / "err").string() +
+                      " >" + (dir_ / "out").string();
+    int status = std::system(cmd.c_str());
+    err_ = slurp(dir_ / "err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string script(const std::string& text) {
+    auto p = dir_ / "input.txt";
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  std::filesystem::path dir_;
+  std::string err_;
+};
+
+TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameTrace) {
+  std::string in = script(
+      "10 down left\n12 down right\n30 up left\n31 touch 1 600 900\n"
+      "60 untouch 1\n61 up right\n70 tap 100 100\n");
+  for (const char* name : {"a", "b"}) {
+    auto save = dir_ / (std::string("save-") + name);
+    ASSERT_EQ(
+        run("--headless --frames 150 --seed 3 --room game_playHD --save-dir " + save.string() +
+            " --input " + in + " --watch player_left --trace " + (dir_ / name).string()),
+        0)
+        << err_;
+  }
+  std::string a = slurp(dir_ / "a"), b = slurp(dir_ / "b");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("{\"f\":150,\"ev\":\"end\",\"frames\":150,\"room\":\"game_playHD\""),
+            std::string::npos);
+}
+
+TEST_F(HeadlessRun, TwoFingersOnTheTwoHalvesSpreadThePair) {
+  std::string in = script("20 touch 1 100 900\n20 touch 2 600 900\n");
+  ASSERT_EQ(run("--headless --frames 24 --room game_playHD --save-dir " + (dir_ / "s").string() +
+                " --input " + in + " --watch player_left --watch player_right --trace -"),
+            0)
+      << err_;
+  std::string out = slurp(dir_ / "out");
+  // x of a watched kind at a frame, from its pos line.
+  auto x_at = [&](int f, const std::string& kind) {
+    std::string head = "{\"f\":" + std::to_string(f) + ",\"ev\":\"pos\",\"kind\":\"" + kind + "\"";
+    size_t at = out.find(head);
+    if (at == std::string::npos) return -1.0;
+    size_t x = out.find("\"x\":", at);
+    return std::stod(out.substr(x + 4));
+  };
+  const double left[] = {241, 160, 79, 88}, right[] = {480, 561, 642, 631};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(x_at(20 + i, "player_left"), left[i]) << "frame " << 20 + i;
+    EXPECT_EQ(x_at(20 + i, "player_right"), right[i]) << "frame " << 20 + i;
+  }
+}
+
+TEST_F(HeadlessRun, BadArgumentsAndUnreadableInputExitWithTwo) {
+  const std::string kBad[] = {"--headless",
+                              "--headless --frames x",
+                              "--bogus",
+                              "--headless --frames 5 --room nowhere",
+                              "--headless --frames 5 --input /nonexistent/input.txt",
+                              "--headless --frames 5 --input " + script("5 jump\n")};
+  for (const std::string& args : kBad) {
+    EXPECT_EQ(run(args), 2) << args;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << args << ": " << err_;
+  }
+}
+
+TEST_F(HeadlessRun, ScreenshotShowsTheNightAndThePair) {
+  auto png = dir_ / "shot.png";
+  int code = run("--headless --frames 12 --room game_playHD --save-dir " + (dir_ / "s").string() +
+                 " --screenshot 12:" + png.string());
+  if (code == 2 && err_.find("offscreen") != std::string::npos)
+    GTEST_SKIP() << "no offscreen renderer here: " << err_;
+  ASSERT_EQ(code, 0) << err_;
+  std::string bytes = slurp(png);
+  ASSERT_GT(bytes.size(), 1000u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,243 @@
+// Writes every picture of the game into one PNG to look at, plus a few scenes that put the
+// pair together the way the game draws it. Not part of the build; compile by hand:
+//   g++ -std=c++20 -O2 -I/work/main/src tools/picture_sheet.cpp src/art/pictures/*.cpp
+//       src/runtime/banks.cpp -o /tmp/sheet
+//   /tmp/sheet OUT.png [X Y W H ZOOM CROP.png]   (the optional crop is a zoomed part of the sheet)
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "art/pictures/pictures.h"
+#include "runtime/picture.h"
+
+namespace {
+
+using pel::Image;
+using pel::Picture;
+using pel::PictureBank;
+
+constexpr uint8_t kBack[3] = {6, 8, 20};
+
+// Pictures the game draws with additive blending.
+bool additive(std::string_view name) {
+  for (std::string_view p : {"spr_player_left", "spr_player_right", "trail_", "spark_", "pt_"})
+    if (name.substr(0, p.size()) == p) return true;
+  return false;
+}
+
+struct Tint {
+  float r = 1, g = 1, b = 1;
+};
+
+// Bilinear sample of a straight-alpha frame, returned premultiplied (0..1).
+void sample(const Image& img, float u, float v, float out[4]) {
+  out[0] = out[1] = out[2] = out[3] = 0;
+  const float x = u - 0.5f, y = v - 0.5f;
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const float fx = x - float(x0), fy = y - float(y0);
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const int sx = x0 + i, sy = y0 + j;
+      if (sx < 0 || sy < 0 || sx >= img.w || sy >= img.h) continue;
+      const float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+      const uint8_t* p = img.at(sx, sy);
+      const float a = float(p[3]) / 255.f;
+      for (int c = 0; c < 3; ++c) out[c] += w * float(p[c]) / 255.f * a;
+      out[3] += w * a;
+    }
+}
+
+void put(Image& dst, int x, int y, const float pm[4], bool add) {
+  if (x < 0 || y < 0 || x >= dst.w || y >= dst.h) return;
+  uint8_t* d = dst.at(x, y);
+  for (int c = 0; c < 3; ++c) {
+    const float base = float(d[c]) / 255.f;
+    const float v = add ? base + pm[c] : pm[c] + base * (1 - pm[3]);
+    d[c] = uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+  }
+}
+
+// Draws a frame the way the game does: origin at (x, y), scaled, turned, tinted, faded.
+void draw(Image& dst, const Picture& pic, int frame, float x, float y, float scale = 1,
+          float angle_deg = 0, float alpha = 1, Tint tint = {}, bool nearest = false) {
+  const Image& img = pic.frames[size_t(frame)];
+  const bool add = additive(pic.name);
+  const float ca = std::cos(angle_deg * 3.14159265f / 180),
+              sa = std::sin(angle_deg * 3.14159265f / 180);
+  const float reach = (std::hypot(float(img.w), float(img.h)) + 2) * scale;
+  for (int py = int(y - reach); py <= int(y + reach); ++py)
+    for (int px = int(x - reach); px <= int(x + reach); ++px) {
+      const float dx = float(px) + 0.5f - x, dy = float(py) + 0.5f - y;
+      // Screen y is down, so a positive angle turns counter-clockwise on screen.
+      const float u = (dx * ca - dy * sa) / scale + pic.xorigin;
+      const float v = (dx * sa + dy * ca) / scale + pic.yorigin;
+      if (u < 0 || v < 0 || u >= float(img.w) || v >= float(img.h)) continue;
+      float pm[4];
+      if (nearest) {
+        const uint8_t* p = img.at(int(u), int(v));
+        const float a = float(p[3]) / 255.f;
+        for (int c = 0; c < 3; ++c) pm[c] = float(p[c]) / 255.f * a;
+        pm[3] = a;
+      } else {
+        sample(img, u, v, pm);
+      }
+      const float t[3] = {tint.r, tint.g, tint.b};
+      for (int c = 0; c < 3; ++c) pm[c] *= t[c] * alpha;
+      pm[3] *= alpha;
+      put(dst, px, py, pm, add);
+    }
+}
+
+// A white-to-black shaded disc, added like the game's glow under each square.
+void glow_disc(Image& dst, float x, float y, float r) {
+  for (int py = int(y - r); py <= int(y + r); ++py)
+    for (int px = int(x - r); px <= int(x + r); ++px) {
+      const float d = std::hypot(float(px) + 0.5f - x, float(py) + 0.5f - y) / r;
+      if (d >= 1) continue;
+      const float pm[4] = {1 - d, 1 - d, 1 - d, 1};
+      put(dst, px, py, pm, true);
+    }
+}
+
+// The trail strip: u = 0, v across the square's height, alpha rising towards the newest end.
+void trail(Image& dst, const Picture& tex, float x_old, float x_new, float top) {
+  const float lo = std::min(x_old, x_new), hi = std::max(x_old, x_new);
+  for (int px = int(lo); px < int(hi); ++px) {
+    const float age = (float(px) + 0.5f - x_old) / (x_new - x_old);
+    const float alpha = std::clamp(age, 0.f, 1.f) * 0.9f;
+    for (int py = int(top); py < int(top + 78); ++py) {
+      float pm[4];
+      sample(tex.frames[0], 0.5f, (float(py) + 0.5f - top) / 78.f * float(tex.height()), pm);
+      for (float& c : pm) c *= alpha;
+      put(dst, px, py, pm, true);
+    }
+  }
+}
+
+const Picture& pic(const PictureBank& bank, std::string_view name) {
+  return *bank.get(bank.require(name));
+}
+
+void copy_rows(Image& dst, const Image& src, int src_y, int rows, int dx, int dy) {
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < src.w; ++x) {
+      if (x + dx >= dst.w || y + dy >= dst.h) continue;
+      std::copy_n(src.at(x, src_y + y), 4, dst.at(x + dx, y + dy));
+    }
+}
+
+// The pair at one pose over the backdrop rows 620..1040, placed at (dx, dy) on the sheet.
+void scene(Image& sheet, const PictureBank& bank, int dx, int dy, float lx, float rx, float from_l,
+           float from_r, bool home) {
+  constexpr int kTop = 620;
+  copy_rows(sheet, pic(bank, "bg_night").frames[0], kTop, 420, dx, dy);
+  std::printf("scene at %d %d (720x420)\n", dx, dy);
+  const float y = 800 - kTop + float(dy);
+  if (from_l != lx) trail(sheet, pic(bank, "trail_left"), from_l + float(dx), lx + float(dx), y);
+  if (from_r != rx) trail(sheet, pic(bank, "trail_right"), from_r + float(dx), rx + float(dx), y);
+  const char* squares[2] = {"spr_player_left", "spr_player_right"};
+  const char* tops[2] = {home ? "playerLtop" : "playerLtop1", home ? "playerRtop" : "playerRtop1"};
+  const char* pieces[2] = {"spr_playerparticle", "spr_playerparticlered"};
+  const float xs[2] = {lx + float(dx), rx + float(dx)};
+  for (int i = 0; i < 2; ++i) {
+    glow_disc(sheet, xs[i], y, 16);
+    glow_disc(sheet, xs[i], y, 8);
+    draw(sheet, pic(bank, squares[i]), 0, xs[i], y, 1, 0, 0.7f);
+    draw(sheet, pic(bank, tops[i]), 0, xs[i], y);
+    if (home) continue;
+    // Pieces falling under each square, shrinking and fading.
+    for (int k = 0; k < 8; ++k) {
+      const float t = float(k) / 8;
+      const float jitter = float((k * 37 + i * 11) % 23) - 11;
+      draw(sheet, pic(bank, pieces[i]), 0, xs[i] + jitter * 2.5f, y + 90 + t * 110, 1 - 0.7f * t, 0,
+           1 - t);
+    }
+  }
+  if (home) return;
+  // Edge sparks flying out from the outer edges, and a few tinted particles.
+  for (int k = 0; k < 7; ++k) {
+    const float a = float(k * 23 % 60) - 30;
+    const float len = 1 + float(k % 3) * 0.15f;
+    draw(sheet, pic(bank, "spark_left"), 0, xs[0] - 40 - float(k) * 9, y + 4 + float(k * 3), len,
+         180 + a);
+    draw(sheet, pic(bank, "spark_right"), 0, xs[1] + 40 + float(k) * 9, y + 4 + float(k * 3), len,
+         -a);
+  }
+  for (int k = 0; k < 6; ++k) {
+    draw(sheet, pic(bank, k % 2 ? "pt_disc" : "pt_square"), 0, float(dx) + 120 + float(k) * 95,
+         float(dy) + 60 + float(k % 3) * 30, 3, 0, 0.8f, {0.3f, 0.5f, 1.0f});
+  }
+  draw(sheet, pic(bank, "pt_spark"), 0, float(dx) + 620, float(dy) + 90, 2, 0, 1, {1, 0.9f, 0.5f});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string out = argc > 1 ? argv[1] : "picture_sheet.png";
+  PictureBank bank;
+  const auto t0 = std::chrono::steady_clock::now();
+  pel::art::make_pictures(bank);
+  const auto t1 = std::chrono::steady_clock::now();
+  std::printf("make_pictures: %.2f ms, %d pictures\n",
+              std::chrono::duration<double, std::milli>(t1 - t0).count(), bank.size());
+
+  constexpr int kPanelX = 740, kW = 740 + 1480, kH = 2700;
+  Image sheet(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint8_t* p = sheet.at(x, y);
+      p[0] = kBack[0], p[1] = kBack[1], p[2] = kBack[2], p[3] = 255;
+    }
+  // Shelves: every frame at full size, then again four times larger.
+  int cx = kPanelX, cy = 10, shelf = 0;
+  for (float zoom : {1.f, 4.f}) {
+    for (int id = 0; id < bank.size(); ++id) {
+      const Picture& p = *bank.get(id);
+      if (p.name == "bg_night") continue;
+      for (int f = 0; f < p.frame_count(); ++f) {
+        const int w = int(float(p.width()) * zoom), h = int(float(p.height()) * zoom);
+        if (cx + w > kW - 10) cx = kPanelX, cy += shelf + 14, shelf = 0;
+        draw(sheet, p, f, float(cx) + p.xorigin * zoom, float(cy) + p.yorigin * zoom, zoom, 0, 1,
+             {}, zoom > 1);
+        if (zoom == 1)
+          std::printf("%-22s frame %d  %3dx%-3d origin (%.1f, %.1f) mask (%d,%d)-(%d,%d)\n",
+                      p.name.c_str(), f, p.width(), p.height(), p.xorigin, p.yorigin, p.mask_left,
+                      p.mask_top, p.mask_right, p.mask_bottom);
+        cx += w + 14;
+        shelf = std::max(shelf, h);
+      }
+    }
+    cx = kPanelX, cy += shelf + 24, shelf = 0;
+  }
+  draw(sheet, pic(bank, "bg_night"), 0, 0, 0);
+  // Scenes: at rest in play, spread apart with trails, and the home-screen finish.
+  scene(sheet, bank, kPanelX, cy, 322, 399, 322, 399, false);
+  scene(sheet, bank, kPanelX + 740, cy, 88, 631, 322, 399, false);
+  scene(sheet, bank, kPanelX, cy + 430, 322, 399, 322, 399, true);
+  scene(sheet, bank, kPanelX + 740, cy + 430, 88, 166, 322, 399, false);
+  if (!stbi_write_png(out.c_str(), kW, kH, 4, sheet.rgba.data(), kW * 4)) {
+    std::fprintf(stderr, "could not write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("wrote %s\n", out.c_str());
+  if (argc > 7) {
+    const int x = std::atoi(argv[2]), y = std::atoi(argv[3]), w = std::atoi(argv[4]),
+              h = std::atoi(argv[5]), zoom = std::max(1, std::atoi(argv[6]));
+    Image crop(w * zoom, h * zoom);
+    for (int py = 0; py < crop.h; ++py)
+      for (int px = 0; px < crop.w; ++px) {
+        const int sx = std::clamp(x + px / zoom, 0, kW - 1),
+                  sy = std::clamp(y + py / zoom, 0, kH - 1);
+        std::copy_n(sheet.at(sx, sy), 4, crop.at(px, py));
+      }
+    stbi_write_png(argv[7], crop.w, crop.h, 4, crop.rgba.data(), crop.w * 4);
+  }
+  return 0;
+}
