@@ -1,5 +1,6 @@
 #include "runtime/input_script.h"
 
+#include <limits>
 #include <sstream>
 
 namespace pel {
@@ -71,6 +72,7 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
       script[frame].push_back(e);
     } else if (verb == "tap") {
       if (!(words >> e.x >> e.y)) return fail("tap needs x and y");
+      if (frame == std::numeric_limits<long>::max()) return fail("tap needs a frame after it");
       e.finger = kTapFinger;
       e.type = InputEvent::Type::kFingerDown;
       script[frame].push_back(e);

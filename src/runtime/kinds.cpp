@@ -20,8 +20,13 @@ KindId Kinds::add(std::string name, std::string_view parent,
 }
 
 void Kinds::resolve() {
+  // Parents come first, so a child that declares nothing takes its parent's resolved list.
   for (auto& k : kinds_) {
     k.collides.clear();
+    if (k.collide_names.empty() && k.parent != kNoKind) {
+      k.collides = kinds_[size_t(k.parent)].collides;
+      continue;
+    }
     for (auto& n : k.collide_names) k.collides.push_back(require(n));
   }
 }

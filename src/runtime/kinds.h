@@ -23,7 +23,8 @@ struct KindInfo {
 
 class Kinds {
  public:
-  // Parents must be registered first. Collision targets may be registered later.
+  // Parents must be registered first. Collision targets may be registered later; a kind that
+  // declares none has its parent's.
   KindId add(std::string name, std::string_view parent,
              std::function<std::unique_ptr<Instance>()> make,
              std::vector<std::string> collide_with = {});

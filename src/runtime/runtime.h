@@ -62,7 +62,8 @@ class Runtime {
   }
   // Runs the destroy handler at once; the instance is skipped from then on.
   void destroy(Instance& inst);
-  // Keeps the id and built-in state; runs the old kind's destroy, then the new kind's create.
+  // Keeps the id, position, motion and timers (the new kind sets its own looks); runs the old
+  // kind's destroy, then the new kind's create.
   Instance* change_kind(Instance& inst, std::string_view kind);
   // Null for a destroyed or unknown id.
   Instance* find(InstanceId id) const;

@@ -95,6 +95,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
       "10 touch 1 1 2 3",
       "1.5 down left",
       "99999999999999999999999 down left",
+      "9223372036854775807 tap 1 2",  // its release would fall past the last frame
   };
   for (const char* line : bad) {
     // Two good lines and a blank one come first, so the fault is on line 4.

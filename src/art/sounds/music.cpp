@@ -1,6 +1,7 @@
 #include "art/sounds/music.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -113,7 +114,7 @@ void render_part(const Track& track, const Part& part, const std::vector<int>& k
         if (hit.symbol == '7') degrees.push_back(root + 6);
         break;
     }
-    const float voice_level = 1.0f / float(std::max<size_t>(1, degrees.size()));
+    const float voice_level = 1.0f / std::sqrt(float(std::max<size_t>(1, degrees.size())));
     for (int degree : degrees) {
       int midi = base + degree_semitones(track.scale, degree);
       loop.add(loop.step_sample(hit.step), cache.note(midi, hit.length, velocity), voice_level);
@@ -127,11 +128,14 @@ void render_part(const Track& track, const Part& part, const std::vector<int>& k
   mix.add(0, loop.samples(), part.level);
 }
 
+// Drum levels are written against a full-scale kick; this sets the kit against the parts.
+constexpr float kDrumBus = 0.5f;
+
 void add_line(Loop& mix, std::string_view pattern, const Samples& hit, float level, int first,
               int last) {
   for (const Hit& h : read_pattern(pattern, mix.steps())) {
     if (h.step < first || h.step >= last) continue;
-    mix.add(mix.step_sample(h.step), hit, level * drum_velocity(h.symbol));
+    mix.add(mix.step_sample(h.step), hit, kDrumBus * level * drum_velocity(h.symbol));
   }
 }
 
@@ -153,7 +157,7 @@ std::vector<int> render_drums(const Track& track, Loop& mix) {
   for (const Hit& h : read_pattern(d.kick, steps)) kicks.push_back(mix.step_sample(h.step));
   for (const Hit& h : read_pattern(d.fill, kStepsPerBar)) {
     int step = fill_from + h.step;
-    float v = drum_velocity(h.symbol);
+    float v = kDrumBus * drum_velocity(h.symbol);
     switch (h.symbol) {
       case 'S':
       case 's':

@@ -9,6 +9,7 @@ namespace pel::art {
 namespace {
 constexpr int kMaxUnison = 7;
 constexpr int kControlEvery = 16;  // pitch and cutoff move in blocks of this many samples
+constexpr float kOpen = 18000;
 }  // namespace
 
 Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t seed) {
@@ -16,6 +17,8 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
   Envelope amp(patch.amp, hold);
   Noise noise(seed * 2654435761u + 17);
   Svf filter;
+  // A wide-open filter with nothing moving it would only cost time.
+  const bool filtered = patch.cutoff < kOpen || patch.cutoff_env > 0 || patch.key_track > 0;
 
   const int voices = std::clamp(patch.unison, 1, kMaxUnison);
   std::array<float, kMaxUnison> ratio{};
@@ -49,7 +52,9 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
       }
       float f = hz * std::exp2(semis / 12.0f);
       step = std::min(0.45f, f / kRate);
-      filter.set(patch.cutoff + patch.key_track * f + patch.cutoff_env * cut_env, patch.resonance);
+      if (filtered)
+        filter.set(patch.cutoff + patch.key_track * f + patch.cutoff_env * cut_env,
+                   patch.resonance);
     }
     bend *= bend_coef;
     cut_env *= cut_coef;
@@ -78,7 +83,7 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
     if (patch.sub != 0) x += patch.sub * 0.7f * square(sub_osc.next(step * 0.5f), step * 0.5f);
     if (patch.noise != 0) x += patch.noise * noise.next();
 
-    float y = filter.low(x);
+    float y = filtered ? filter.low(x) : x;
     if (patch.drive > 0) y = soft_clip(y * drive_gain) * drive_norm;
     out[i] = y * amp.next() * velocity;
   }

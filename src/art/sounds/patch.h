@@ -25,6 +25,7 @@ struct Patch {
   float fm_index = 0;
   float fm_decay = 0.3f;
   // Low-pass: base cutoff, plus cutoff_env Hz at note start falling away over cutoff_decay.
+  // Left at 18000 with no envelope or key tracking, the filter is skipped.
   float cutoff = 18000;
   float cutoff_env = 0;
   float cutoff_decay = 0.1f;

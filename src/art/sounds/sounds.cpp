@@ -1,7 +1,9 @@
 #include "art/sounds/sounds.h"
 
+#include <future>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "art/sounds/effects.h"
 #include "art/sounds/tracks.h"
@@ -15,22 +17,31 @@ void add(SoundBank& bank, std::string name, Samples samples) {
 }  // namespace
 
 void make_sounds(SoundBank& bank) {
-  for (const Track& track : music_tracks()) add(bank, std::string(track.name), render(track));
+  // The loops are the bulk of the work and independent: render them side by side while the
+  // effects are made here. Each render is deterministic, so the result never depends on timing.
+  const std::vector<Track> tracks = music_tracks();
+  std::vector<std::future<Samples>> music;
+  for (const Track& track : tracks)
+    music.push_back(std::async(std::launch::async, [&track] { return render(track); }));
 
-  add(bank, "wallimpact", wall_impact());
-  add(bank, "sound3", edge_buzz());
-  add(bank, "chunk_player", player_death());
-  add(bank, "object_blast", object_blast());
-  add(bank, "object_closed", object_closed());
-  add(bank, "powerup", powerup());
-  add(bank, "levelup", level_up());
-  add(bank, "stage1", stage_jingle(1));
-  add(bank, "stage2", stage_jingle(2));
-  add(bank, "winner", winner());
-  add(bank, "button", button_tick());
-  add(bank, "wallimpact1", coin_ping(0));
-  add(bank, "wallimpact11", coin_ping(1));
-  add(bank, "wallimpact111", coin_ping(2));
+  std::vector<std::pair<std::string, Samples>> effects;
+  effects.emplace_back("wallimpact", wall_impact());
+  effects.emplace_back("sound3", edge_buzz());
+  effects.emplace_back("chunk_player", player_death());
+  effects.emplace_back("object_blast", object_blast());
+  effects.emplace_back("object_closed", object_closed());
+  effects.emplace_back("powerup", powerup());
+  effects.emplace_back("levelup", level_up());
+  effects.emplace_back("stage1", stage_jingle(1));
+  effects.emplace_back("stage2", stage_jingle(2));
+  effects.emplace_back("winner", winner());
+  effects.emplace_back("button", button_tick());
+  effects.emplace_back("wallimpact1", coin_ping(0));
+  effects.emplace_back("wallimpact11", coin_ping(1));
+  effects.emplace_back("wallimpact111", coin_ping(2));
+
+  for (size_t i = 0; i < tracks.size(); ++i) add(bank, std::string(tracks[i].name), music[i].get());
+  for (auto& [name, samples] : effects) add(bank, std::move(name), std::move(samples));
 }
 
 }  // namespace pel::art

@@ -189,7 +189,8 @@ inline float saw(float phase, float step) {
 }
 
 inline float square(float phase, float step, float width) {
-  float v = phase < width ? 1.0f : -1.0f;
+  // Offset so narrow pulses stay centred on zero.
+  float v = (phase < width ? 1.0f : -1.0f) + 1 - 2 * width;
   float falling = phase - width;
   if (falling < 0) falling += 1;
   return v + detail::blep(phase, step) - detail::blep(falling, step);
