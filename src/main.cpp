@@ -119,6 +119,9 @@ int parse(int argc, char** argv, Options* o) {
       return bad("unknown argument '" + k + "'");
     }
   }
+  o->session.services.network = o->network == "on";
+  o->session.services.ads_ready = o->ads == "ready";
+  o->session.services.answer_yes = o->answer == "yes";
   if (o->headless && o->frames < 0) return bad("--headless needs --frames N");
   if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty()))
     return bad("--frames, --input and --screenshot need --headless");

@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include <memory>
+
 #include "frame/globals.h"
 #include "runtime/runtime.h"
+#include "services/services.h"
 
 namespace pel {
 
@@ -15,6 +18,9 @@ class Game : public GameContext {
   Runtime& rt;
   Globals g;
   int start_room = -1;  // where the start room leads instead of the next room (-1: next)
+  std::unique_ptr<GameServices> services;
+  std::unique_ptr<AdService> ads;
+  std::unique_ptr<Device> device;
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

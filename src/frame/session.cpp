@@ -33,6 +33,9 @@ Session::Session(const SessionOptions& options, std::string* error) {
   rt_ = std::make_unique<Runtime>(config);
   game_ = std::make_unique<Game>(*rt_);
   game_->g.HD = options.hd;
+  game_->services = std::make_unique<LocalGameServices>(*rt_, options.services);
+  game_->ads = std::make_unique<LocalAdService>(*rt_, options.services);
+  game_->device = std::make_unique<LocalDevice>(*rt_, options.services);
   if (options.trace_memory) rt_->trace().open_memory();
   if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {
     if (error) *error = "cannot write the trace to " + options.trace_path;

@@ -20,6 +20,7 @@ struct SessionOptions {
   bool trace_memory = false;  // keep the trace in memory (tests)
   std::vector<std::string> watch;
   CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
+  ServiceSettings services;
 };
 
 // Pictures and sounds are made once per process and shared by every session.

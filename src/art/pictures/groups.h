@@ -16,5 +16,9 @@ void add_player_pictures(PictureBank& bank);
 void add_particle_pictures(PictureBank& bank);
 // The night background and the invisible wall block.
 void add_backdrop_pictures(PictureBank& bank);
+// Obstacles (four themes each), gates, stage markers and shards.
+void add_obstacle_pictures(PictureBank& bank);
+// End-of-run effects, the power pickup and the power form.
+void add_effect_pictures(PictureBank& bank);
 
 }  // namespace pel::art

@@ -20,6 +20,8 @@ void make_pictures(PictureBank& bank) {
   add_backdrop_pictures(bank);
   add_player_pictures(bank);
   add_particle_pictures(bank);
+  add_obstacle_pictures(bank);
+  add_effect_pictures(bank);
 }
 
 }  // namespace pel::art

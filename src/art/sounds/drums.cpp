@@ -21,20 +21,21 @@ Samples finish(Samples s) {
 }  // namespace
 
 Samples kick(const Kit& kit) {
-  Samples s(size_t(to_samples(kit.kick_decay * 4)));
+  Samples s(size_t(to_samples(kit.kick_decay)));
   Phasor body;
   Noise noise(kit.seed);
   OnePole click_tone(3500);
   const float pitch_fall = decay_per_sample(0.035f);
-  const float amp_fall = decay_per_sample(kit.kick_decay);
   const float click_fall = decay_per_sample(0.004f);
-  float pitch = kit.kick_punch - 1, amp = 1, click = kit.kick_click;
-  for (float& v : s) {
+  // Holds its boom at first, then drops away fast, about -40 dB by kick_decay.
+  const float width = 0.45f * kit.kick_decay * kRate;
+  float pitch = kit.kick_punch - 1, click = kit.kick_click;
+  for (size_t i = 0; i < s.size(); ++i) {
     float hz = kit.kick_hz * (1 + pitch);
-    float x = sine(body.next(hz / kRate)) * amp + click_tone.low(noise.next()) * click;
-    v = soft_clip(1.6f * x);
+    float t = float(i) / width;
+    float x = sine(body.next(hz / kRate)) * std::exp(-t * t) + click_tone.low(noise.next()) * click;
+    s[i] = soft_clip(1.6f * x);
     pitch *= pitch_fall;
-    amp *= amp_fall;
     click *= click_fall;
   }
   return finish(std::move(s));

@@ -11,7 +11,7 @@ namespace pel::art {
 struct Kit {
   float kick_hz = 48;       // where the kick's pitch settles
   float kick_punch = 3.5f;  // its start pitch, as a multiple of kick_hz
-  float kick_decay = 0.3f;  // seconds
+  float kick_decay = 0.3f;  // seconds until it has died away
   float kick_click = 0.3f;  // level of the beater click
   float snare_hz = 185;
   float snare_tone = 0.45f;  // body against noise, 0..1

@@ -191,7 +191,7 @@ Samples render(const Track& track) {
   // A gentle bus saturation glues the parts and tames the kick peaks.
   scale_to_peak(out, 1.0f);
   for (float& v : out) v = soft_clip(1.5f * v);
-  settle_seam(out);
+  //settle_seam(out);
   scale_to_peak(out, kMusicPeak);
   return out;
 }

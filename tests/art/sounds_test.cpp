@@ -1,0 +1,87 @@
+#include "art/sounds/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace pel::art {
+namespace {
+
+const std::vector<std::string> kMusic = {"menu",      "gameplay",  "gameplay1", "gameplay2",
+                                         "gameplay3", "gameplay4", "gameplay5", "gameplay6",
+                                         "gameplay7", "gameplay8"};
+const std::vector<std::string> kEffects = {
+    "wallimpact", "sound3",      "chunk_player", "object_blast", "object_closed",
+    "powerup",    "levelup",     "stage1",       "stage2",       "winner",
+    "button",     "wallimpact1", "wallimpact11", "wallimpact111"};
+
+class SoundsTest : public testing::Test {
+ protected:
+  // Made once for the whole suite: rendering every sound is the slow part.
+  static const SoundBank& bank() {
+    static const SoundBank made = [] {
+      SoundBank b;
+      make_sounds(b);
+      return b;
+    }();
+    return made;
+  }
+  static const std::vector<float>& samples(const std::string& name) {
+    SoundId id = bank().find(name);
+    EXPECT_NE(id, kNoSound) << name;
+    static const std::vector<float> kEmpty;
+    return id == kNoSound ? kEmpty : bank().get(id)->samples;
+  }
+  static std::vector<std::string> all() {
+    std::vector<std::string> names = kMusic;
+    names.insert(names.end(), kEffects.begin(), kEffects.end());
+    return names;
+  }
+  static double seconds(const std::vector<float>& s) { return double(s.size()) / kSampleRate; }
+};
+
+TEST_F(SoundsTest, EveryNamedSoundExistsOnce) {
+  for (const std::string& name : all()) EXPECT_FALSE(samples(name).empty()) << name;
+  EXPECT_EQ(bank().size(), int(all().size()));
+}
+
+TEST_F(SoundsTest, EverySoundIsAudibleInRangeAndStartsAndEndsQuietly) {
+  for (const std::string& name : all()) {
+    const auto& s = samples(name);
+    if (s.empty()) continue;
+    double sum = 0;
+    float peak = 0;
+    for (float v : s) {
+      sum += double(v) * v;
+      peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_GT(std::sqrt(sum / double(s.size())), 0.01) << name << " is nearly silent";
+    EXPECT_LE(peak, 1.0f) << name;
+    EXPECT_LT(std::fabs(s.front()), 0.01f) << name << " clicks at its start";
+    EXPECT_LT(std::fabs(s.back()), 0.01f) << name << " clicks at its end";
+  }
+}
+
+TEST_F(SoundsTest, EffectsAreShortAndLoopsLastEightToSixteenSeconds) {
+  for (const std::string& name : kEffects) EXPECT_LT(seconds(samples(name)), 2.0) << name;
+  for (const std::string& name : kMusic) {
+    EXPECT_GE(seconds(samples(name)), 8.0) << name;
+    EXPECT_LE(seconds(samples(name)), 16.0) << name;
+  }
+}
+
+TEST_F(SoundsTest, LoopsJoinWithoutAJump) {
+  for (const std::string& name : kMusic) {
+    const auto& s = samples(name);
+    if (s.size() < 2) continue;
+    float body = 0;
+    for (size_t i = 1; i < s.size(); ++i) body = std::max(body, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), body) << name;
+  }
+}
+
+}  // namespace
+}  // namespace pel::art
