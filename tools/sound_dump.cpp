@@ -2,6 +2,7 @@
 // in a row to NAME_x2.wav, to check the seam by ear and with sox. Not part of the build; from
 // the project root: g++ -std=c++20 -O2 -Isrc tools/sound_dump.cpp src/art/sounds/*.cpp
 // src/runtime/banks.cpp -o /tmp/sound_dump
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -56,25 +57,29 @@ int main() {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::filesystem::create_directories("/tmp/sounds");
   size_t music = 0;
-  std::printf("%-14s %8s %7s %7s %8s %8s %8s\n", "name", "seconds", "peak", "rms", "first", "last",
-              "seam/max");
+  std::printf("%-14s %8s %7s %7s %9s %9s %10s %10s %10s\n", "name", "seconds", "peak", "rms",
+              "first", "last", "join jump", "body p99", "body max");
   for (int id = 0; id < bank.size(); ++id) {
     const pel::SoundData& s = *bank.get(id);
     const auto& x = s.samples;
-    float peak = 0, max_jump = 0;
+    float peak = 0;
     double sum = 0;
+    std::vector<float> jumps;
     for (size_t i = 0; i < x.size(); ++i) {
       peak = std::fmax(peak, std::fabs(x[i]));
       sum += double(x[i]) * x[i];
-      if (i > 0) max_jump = std::fmax(max_jump, std::fabs(x[i] - x[i - 1]));
+      if (i > 0) jumps.push_back(std::fabs(x[i] - x[i - 1]));
     }
-    bool loop = s.name == "menu" || s.name.rfind("gameplay", 0) == 0;
-    float seam = std::fabs(x.front() - x.back());
+    std::sort(jumps.begin(), jumps.end());
+    const bool loop = s.name == "menu" || s.name.rfind("gameplay", 0) == 0;
+    // Played twice in a row, the step across the join, against the steps within one pass.
+    const float join = std::fabs(x.front() - x.back());
     if (loop) music += x.size();
-    std::printf("%-14s %8.3f %7.3f %7.4f %8.5f %8.5f %8.4f\n", s.name.c_str(),
+    std::printf("%-14s %8.3f %7.3f %7.4f %9.5f %9.5f %10.4f %10.4f %10.4f\n", s.name.c_str(),
                 double(x.size()) / pel::kSampleRate, double(peak),
                 std::sqrt(sum / double(x.size())), double(x.front()), double(x.back()),
-                loop ? double(seam / max_jump) : 0.0);
+                double(join), double(jumps.empty() ? 0 : jumps[jumps.size() * 99 / 100]),
+                double(jumps.empty() ? 0 : jumps.back()));
     write_wav("/tmp/sounds/" + s.name + ".wav", x, 1);
     if (loop) write_wav("/tmp/sounds/" + s.name + "_x2.wav", x, 2);
   }

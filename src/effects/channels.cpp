@@ -114,3 +114,62 @@ void edge_spark(Game& game, Channel c, PictureId spark) {
 }
 
 }  // namespace pel
+
+namespace pel {
+
+namespace {
+// A spray in every direction, turned to its motion: the common look of bursts and marker sparks.
+void spray(ParticleType& t, PictureId pic, double speed_min, double speed_max, double turn,
+           int life_min, int life_max) {
+  t.picture = pic;
+  t.animate = t.stretch = t.random_frame = false;
+  t.set_alpha1(1);
+  t.speed_min = speed_min;
+  t.speed_max = speed_max;
+  t.speed_incr = t.speed_wobble = 0;
+  t.dir_min = 0;
+  t.dir_max = 359;
+  t.dir_incr = 0;
+  t.dir_wobble = 2;
+  t.gravity = 0;
+  t.orient_min = t.orient_max = 0;
+  t.orient_incr = turn;
+  t.orient_wobble = 0;
+  t.orient_relative = true;
+  t.additive = true;
+  t.life_min = life_min;
+  t.life_max = life_max;
+}
+
+PictureId picture_or_none(Game& game, const char* name) {
+  return game.rt.pictures().find(name);
+}
+}  // namespace
+
+void marker_sparks(Game& game, Channel c, PictureId spark, double x, double y) {
+  ParticleType* t = channel_type(game, c);
+  if (!t) return;
+  spray(*t, spark, 5, 50, 0, 20, 60);
+  channel_emit(game, c, x, y, 5);
+}
+
+void end_burst(Game& game, double x, double y) {
+  struct Step {
+    Channel channel;
+    const char* picture;
+    double speed_max, turn;
+    int life_max;
+  };
+  static constexpr Step kSteps[] = {{Channel::kLblast, "blast_left", 20, 6, 70},
+                                    {Channel::kLtop, "spark_left", 50, 0, 60},
+                                    {Channel::kRblast, "blast_right", 20, 6, 70},
+                                    {Channel::kRtop, "spark_right", 50, 0, 60}};
+  for (const Step& s : kSteps) {
+    ParticleType* t = channel_type(game, s.channel);
+    if (!t) continue;
+    spray(*t, picture_or_none(game, s.picture), 5, s.speed_max, s.turn, 20, s.life_max);
+    channel_emit(game, s.channel, x, y, 10);
+  }
+}
+
+}  // namespace pel

@@ -21,3 +21,12 @@ void channel_emit(Game& game, Channel c, double x, double y, int count);
 void edge_spark(Game& game, Channel c, PictureId spark);
 
 }  // namespace pel
+
+namespace pel {
+
+// Sparks a square throws while it touches a middle marker: five on its own top channel.
+void marker_sparks(Game& game, Channel c, PictureId spark, double x, double y);
+// The burst of an end object: ten blast pieces and ten sparks from each side, at (x, y).
+void end_burst(Game& game, double x, double y);
+
+}  // namespace pel

@@ -1,9 +1,15 @@
+#include "directors/director_kinds.h"
+#include "effects/lightning.h"
 #include "effects/under_particle.h"
+#include "obstacles/obstacle_kinds.h"
 #include "frame/game.h"
 #include "frame/rooms.h"
 #include "frame/start_room.h"
+#include "players/end_objects.h"
 #include "players/pair_kinds.h"
+#include "power/power_form.h"
 #include "players/player.h"
+#include "screens/screen_kinds.h"
 
 namespace pel {
 
@@ -15,20 +21,18 @@ void UpScale::on_timer(int index) {
     rt().room_goto_next();
 }
 
-namespace {
-// The bolt between the squares draws itself from the pair's places each frame.
-class Lightning : public GameInstance {
- public:
-  void on_draw() override {}
-};
-}  // namespace
-
 void register_game(Runtime& rt) {
   Kinds& k = rt.kinds();
   k.add<UpScale>("o_up_scale");
-  k.add<Lightning>("lightning");
+  register_lightning_kinds(rt);
   register_pair_kinds(rt);
   register_under_particle_kinds(rt);
+  register_obstacle_kinds(rt);
+  register_director_kinds(rt);
+  register_screen_kinds(rt);
+  register_end_kinds(rt);
+  // The squares declare touches only with kinds that exist, so they come last.
+  register_power_kinds(rt);
   register_player_kinds(rt);
   register_rooms(rt);
 }

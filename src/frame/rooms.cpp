@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "effects/channels.h"
 #include "frame/game.h"
 #include "frame/saved_data.h"
 #include "players/player.h"
+#include "screens/screen_kinds.h"
 
 namespace pel {
 
@@ -104,12 +104,6 @@ void level_room_start(Runtime& rt, int level) {
   game.g.livellos = level;
 }
 
-// Until the directors own them, every play room makes the particle channels as it starts.
-void ensure_channels(Runtime& rt) {
-  Game& game = game_of(rt);
-  if (!particle_channels_exist(game)) create_particle_channels(game);
-}
-
 std::vector<Placement> play_layout() {
   // The right square comes first in instance order, so the pair slides right together; the
   // walls stand just outside the extreme places (right square at 631, left at 88).
@@ -166,21 +160,17 @@ void register_rooms(Runtime& rt) {
       r.backdrop = "bg_night";
       int level = level_of_room(name);
       if (name == "game_play") {
-        r.start_code = [](Runtime& rt) { ensure_channels(rt); };
+        r.layout.push_back({"control", 0, 0});
       } else if (level == 0) {
-        r.start_code = [](Runtime& rt) {
-          training_room_start(rt);
-          ensure_channels(rt);
-        };
+        r.layout.push_back({"controlHD", 0, 0});
+        r.start_code = training_room_start;
       } else {
-        r.start_code = [level](Runtime& rt) {
-          level_room_start(rt, level);
-          ensure_channels(rt);
-        };
+        r.start_code = [level](Runtime& rt) { level_room_start(rt, level); };
       }
     } else {
       r.backdrop = "bg_night";
     }
+    for (Placement& p : screen_placements(name)) r.layout.push_back(std::move(p));
     rt.add_room(std::move(r));
   }
   std::vector<int> order;

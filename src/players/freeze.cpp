@@ -14,10 +14,10 @@ void freeze_room(Runtime& rt) {
 
 void stop_room_director(Runtime& rt, bool with_level3) {
   const std::string& room = rt.room_name();
-  const char* director = room == "game_play"      ? "control"
-                         : room == "game_playHD"  ? "controlHD"
-                         : room == "game_playHD1" ? "controlHD1"
-                         : room == "game_playHD2" ? "controlHD2"
+  const char* director = room == "game_play"                     ? "control"
+                         : room == "game_playHD"                 ? "controlHD"
+                         : room == "game_playHD1"                ? "controlHD1"
+                         : room == "game_playHD2"                ? "controlHD2"
                          : room == "game_playHD3" && with_level3 ? "controlHD3"
                                                                  : nullptr;
   if (!director || rt.kinds().find(director) == kNoKind) return;

@@ -26,6 +26,7 @@ void register_pair_kinds(Runtime& rt) {
   Kinds& k = rt.kinds();
   k.add<Impact>("impact");
   k.add<Wall>("coll");
+  k.add<Wall>("coll2");  // stops a power square from returning to rest; none laid out yet
   k.add<TouchLeft>("left");
   k.add<TouchRight>("right");
 }

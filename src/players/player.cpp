@@ -4,6 +4,7 @@
 
 #include "effects/channels.h"
 #include "effects/under_particle.h"
+#include "players/player_touches.h"
 
 namespace pel {
 
@@ -177,8 +178,12 @@ void HomePlayerRight::on_step() {
 
 void register_player_kinds(Runtime& rt) {
   Kinds& k = rt.kinds();
-  k.add<PlayerLeft>("player_left");
-  k.add<PlayerRight>("player_right");
+  // Both squares answer the same kinds; only those the game has registered are declared.
+  std::vector<std::string> touches;
+  for (const char* name : kPlayerTouches)
+    if (k.find(name) != kNoKind) touches.push_back(name);
+  k.add<PlayerLeft>("player_left", {}, touches);
+  k.add<PlayerRight>("player_right", {}, touches);
   k.add<HomePlayerLeft>("h_player_left");
   k.add<HomePlayerRight>("h_player_right");
 }

@@ -40,23 +40,45 @@ class PlayerBase : public GameInstance {
   const char* under_kind_ = "";
 };
 
-class PlayerRight : public PlayerBase {
+// What both playing squares do when they touch something: gates, markers, obstacles, pickups.
+class PlayingPlayer : public PlayerBase {
+ public:
+  void on_collision(Instance& other, KindId with) override;
+  // Turns the pair into the power form, starting with this square.
+  void take_power();
+
+ protected:
+  virtual bool is_left() const = 0;
+
+ private:
+  void kill();
+};
+
+class PlayerRight : public PlayingPlayer {
  public:
   void on_create() override;
   void on_step() override;
   void on_draw() override { draw_pair_member(); }
+
+ protected:
+  bool is_left() const override { return false; }
 
  private:
   void move_step();
   void edge_zone();
 };
 
-class PlayerLeft : public PlayerBase {
+class PlayerLeft : public PlayingPlayer {
  public:
   void on_create() override;
   void on_destroy() override;
   void on_step() override;
   void on_draw() override { draw_pair_member(); }
+  // Developer keys: R restarts the room, Q gives the power form, N goes to the next room.
+  void on_key_pressed(Key key) override;
+
+ protected:
+  bool is_left() const override { return true; }
 
  private:
   void move_step();

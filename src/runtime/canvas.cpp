@@ -49,9 +49,13 @@ void Canvas::text(double x, double y, std::string_view text) {
   backend_->text(font_, lines, float(x), float(y), halign_, valign_, color_, alpha_, blend_);
 }
 
-void Canvas::text_transformed(double x, double y, std::string_view text, double, double) {
-  // Text is rendered at its font's own size; scaled text is not used by the game yet.
-  this->text(x, y, text);
+void Canvas::text_transformed(double x, double y, std::string_view text, double xscale,
+                              double yscale) {
+  std::string lines(text);
+  for (char& c : lines)
+    if (c == '#') c = '\n';
+  backend_->text_scaled(font_, lines, float(x), float(y), float(xscale), float(yscale), halign_,
+                        valign_, color_, alpha_, blend_);
 }
 
 void Canvas::tris(const Picture* pic, int frame, DrawVertex* v, int count) {

@@ -72,6 +72,19 @@ class CanvasBackend {
 
   // Writes the last finished frame as a 720x1280 PNG. False when it cannot.
   virtual bool screenshot(const std::string& png_path) = 0;
+
+  // Text at (xscale, yscale) times its font's size. A backend that cannot scale text draws it
+  // at the font's size.
+  virtual void text_scaled(FontId font, std::string_view text, float x, float y, float xscale,
+                           float yscale, HAlign halign, VAlign valign, Color color, float alpha,
+                           BlendMode blend) {
+    (void)xscale;
+    (void)yscale;
+    this->text(font, text, x, y, halign, valign, color, alpha, blend);
+  }
+  // Copies the world image drawn last into a surface, stretched over all of it: colour only,
+  // so the surface ends opaque. A backend without images leaves the surface as it was.
+  virtual void capture_world(SurfaceId /*target*/) {}
 };
 
 // Draws nothing: headless runs without screenshots still run every draw handler through it.

@@ -85,4 +85,13 @@ void Input::add_virtual_key(Box rect, Key key) {
   virtual_keys_.push_back({rect, key});
 }
 
+void Input::discard_all() {
+  for (int i = 0; i < int(Key::kCount); ++i)
+    physical_[i] = virtual_[i] = was_held_[i] = pressed_[i] = released_[i] = false;
+  pressed_order_.clear();
+  fingers_.clear();
+  taps_.clear();
+  wheel_.clear();
+}
+
 }  // namespace pel

@@ -44,6 +44,10 @@ class Input {
   const std::vector<int>& wheel() const { return wheel_; }
   bool quit_requested() const { return quit_; }
 
+  // Forgets every held key and finger and this frame's presses, releases, taps and wheel
+  // steps, as if nothing were touched; the virtual key rectangles stay.
+  void discard_all();
+
  private:
   struct VirtualKey {
     Box rect;

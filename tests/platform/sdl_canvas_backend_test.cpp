@@ -1,6 +1,7 @@
 // Draws known content through the SDL backend on the offscreen driver and reads it back.
 #include "platform/sdl/sdl_canvas_backend.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -96,11 +97,23 @@ Lit lit_pixels(const Image& image, int x0, int y0, int x1, int y1) {
   return lit;
 }
 
+// Mesa's GL driver keeps allocations it never frees and is unloaded before the leak check
+// runs, leaving nameless stacks. Keeping it loaded lets LeakSanitizer name it and skip it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa.so\nleak:_dri.so\nleak:libLLVM\nleak:libglapi.so\n";
+}
+
+void keep_gl_driver_loaded() {
+  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
+
 using Draw = std::function<void(Canvas&)>;
 
 class SdlCanvasTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    keep_gl_driver_loaded();
     std::string error;
     video_ = SdlVideo::open_offscreen(&error);
     bank_ = std::make_unique<PictureBank>();
@@ -344,6 +357,7 @@ TEST_F(SdlCanvasTest, ScreenshotWritesTheShownFrameAsPng) {
 
 // A window whose shape is not 9:16 still shows, and reads back, the same 720x1280 picture.
 TEST(SdlCanvasLetterbox, OddWindowShowsTheSameLogicalFrame) {
+  keep_gl_driver_loaded();
   std::string error;
   auto video = SdlVideo::open_offscreen(&error, 1000, 1000);
   if (!video) GTEST_SKIP() << error;

@@ -52,7 +52,7 @@ Patch chime() {
   return {.triangle = 0.3f,
           .sine = 1.0f,
           .fm_ratio = 3.0f,
-          .fm_index = 1.2f,
+          .fm_index = 2.2f,
           .fm_decay = 0.15f,
           .amp = {0.002f, 0.7f, 0.0f, 0.5f}};
 }
@@ -235,11 +235,13 @@ Samples stage_jingle(int which) {
     constexpr std::array<float, 4> kRun = {81, 85, 88, 93};
     for (size_t k = 0; k < kRun.size(); ++k) note(s, pulse, kRun[k], 0.085f * float(k), 0.07f);
     note(s, chime(), 93, 0.255f, 0.2f, 0.5f);
-    s.resize(s.size() + size_t(to_samples(0.2f)), 0.0f);
+    s.resize(s.size() + size_t(to_samples(0.12f)), 0.0f);
     const size_t delay = size_t(to_samples(0.12f));
     for (size_t i = s.size(); i-- > delay;) s[i] += 0.3f * s[i - delay];
   }
-  return finish(std::move(s), 0.7f, 0.001f, 0.05f);
+  // Jingles stay short: the quiet end of the ring is cut with a long fade.
+  s.resize(std::min(s.size(), size_t(to_samples(0.9f))));
+  return finish(std::move(s), 0.7f, 0.001f, 0.12f);
 }
 
 Samples winner() {

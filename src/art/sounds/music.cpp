@@ -17,29 +17,13 @@ int degree_semitones(const Scale& scale, int degree) {
   return 12 * octave + scale[size_t(degree - 7 * octave)];
 }
 
+// Scale degrees above the chord root for the chord-tone symbols (see Voicing).
 std::optional<int> chord_tone(char c) {
-  switch (c) {
-    case '0':
-      return 0;
-    case '1':
-      return 2;
-    case '2':
-      return 4;
-    case '3':
-      return 7;
-    case '4':
-      return 9;
-    case '5':
-      return 11;
-    case '6':
-      return 14;
-    case '7':
-      return 6;
-    case 'v':
-      return -3;
-    default:
-      return std::nullopt;
-  }
+  constexpr std::array<int, 7> kTones = {0, 2, 4, 7, 9, 11, 14};
+  if (c >= '0' && c <= '6') return kTones[size_t(c - '0')];
+  if (c == '7') return 6;
+  if (c == 'v') return -3;
+  return std::nullopt;
 }
 
 std::optional<int> melody_degree(char c) {
@@ -187,11 +171,12 @@ Samples render(const Track& track) {
   for (const Part* part : {&track.bass, &track.arp, &track.lead, &track.pad})
     render_part(track, *part, kicks, mix);
 
+  loop_high_pass(mix.samples(), 20);
   Samples out = std::move(mix.samples());
   // A gentle bus saturation glues the parts and tames the kick peaks.
   scale_to_peak(out, 1.0f);
   for (float& v : out) v = soft_clip(1.5f * v);
-  //settle_seam(out);
+  settle_seam(out);
   scale_to_peak(out, kMusicPeak);
   return out;
 }

@@ -34,6 +34,7 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
 
   const float bend_coef = std::exp(-1.0f / std::max(1.0f, patch.bend_time * kRate));
   const float cut_coef = std::exp(-1.0f / std::max(1.0f, patch.cutoff_decay * kRate));
+  const float fm_depth = patch.fm_index / (2 * kPi);  // the index is in radians, phases in cycles
   const float fm_coef = std::exp(-1.0f / std::max(1.0f, patch.fm_decay * kRate));
   const float vib_ramp = 1.0f / std::max(1.0f, 0.3f * kRate);
   const int vib_start = to_samples(patch.vibrato_delay);
@@ -73,7 +74,7 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
     if (patch.triangle != 0 || patch.sine != 0) {
       float mod = 0;
       if (patch.fm_index != 0) {
-        mod = patch.fm_index * fm_env * sine(fm_osc.next(step * patch.fm_ratio));
+        mod = fm_depth * fm_env * sine(fm_osc.next(step * patch.fm_ratio));
         fm_env *= fm_coef;
       }
       float p = sine_osc.next(step);

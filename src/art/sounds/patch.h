@@ -22,7 +22,7 @@ struct Patch {
   float detune_cents = 0;
   // FM on the sine: a modulator at ratio x pitch whose depth fades over fm_decay seconds.
   float fm_ratio = 0;
-  float fm_index = 0;
+  float fm_index = 0;  // peak deviation in radians: 1 mellow, 3 and up metallic
   float fm_decay = 0.3f;
   // Low-pass: base cutoff, plus cutoff_env Hz at note start falling away over cutoff_decay.
   // Left at 18000 with no envelope or key tracking, the filter is skipped.

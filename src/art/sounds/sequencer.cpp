@@ -27,9 +27,7 @@ void Loop::add(int at, const Samples& sound, float gain) {
   // Straight runs up to the end, then again from the start.
   while (left > 0) {
     size_t run = std::min(left, n - pos);
-    float* __restrict dst = samples_.data() + pos;
-    const float* __restrict from = src;
-    for (size_t i = 0; i < run; ++i) dst[i] += from[i] * gain;
+    add_scaled(samples_.data() + pos, src, run, gain);
     src += run;
     left -= run;
     pos = 0;
@@ -70,6 +68,14 @@ void loop_echo(Samples& loop, int delay, float feedback, float wet, float dampin
   const size_t warm = std::min(loop.size(), size_t(delay) * size_t(repeats + 1));
   for (size_t i = loop.size() - warm; i < loop.size(); ++i) step(loop[i]);
   for (float& x : loop) x += wet * step(x);
+}
+
+void loop_high_pass(Samples& loop, float cutoff_hz) {
+  OnePole rumble(cutoff_hz);
+  // Settle the filter on the loop's last few time constants first.
+  const size_t warm = std::min(loop.size(), size_t(to_samples(10 / (2 * kPi * cutoff_hz))));
+  for (size_t i = loop.size() - warm; i < loop.size(); ++i) rumble.low(loop[i]);
+  for (float& x : loop) x = rumble.high(x);
 }
 
 void loop_pump(Samples& loop, const std::vector<int>& beats, float depth, float recover) {

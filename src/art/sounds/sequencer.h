@@ -50,6 +50,9 @@ std::vector<Hit> read_pattern(std::string_view pattern, int steps);
 // the low-pass in the feedback path: each repeat gets darker.
 void loop_echo(Samples& loop, int delay, float feedback, float wet, float damping_hz);
 
+// Removes DC and rumble below cutoff_hz, running around the loop like loop_echo.
+void loop_high_pass(Samples& loop, float cutoff_hz);
+
 // Sidechain pump: the level dips by `depth` at each beat and swells back over `recover` s.
 void loop_pump(Samples& loop, const std::vector<int>& beats, float depth, float recover);
 

@@ -22,7 +22,8 @@ void make_sounds(SoundBank& bank) {
   const std::vector<Track> tracks = music_tracks();
   std::vector<std::future<Samples>> music;
   for (const Track& track : tracks)
-    music.push_back(std::async(std::launch::async, [&track] { return render(track); }));
+    music.push_back(
+        std::async(std::launch::async | std::launch::deferred, [&track] { return render(track); }));
 
   std::vector<std::pair<std::string, Samples>> effects;
   effects.emplace_back("wallimpact", wall_impact());

@@ -1,7 +1,6 @@
 #include "art/sounds/synth.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace pel::art {
@@ -78,8 +77,19 @@ void fade_edges(Samples& s, float in_seconds, float out_seconds) {
 void mix_into(Samples& dst, const Samples& src, int at, float gain) {
   if (at < 0) at = 0;
   if (dst.size() < size_t(at) + src.size()) dst.resize(size_t(at) + src.size(), 0.0f);
-  float* d = dst.data() + at;
-  for (size_t i = 0; i < src.size(); ++i) d[i] += src[i] * gain;
+  add_scaled(dst.data() + at, src.data(), src.size(), gain);
+}
+
+void add_scaled(float* __restrict dst, const float* __restrict src, size_t n, float gain) {
+  // Four at a time, which the compiler turns into one vector operation.
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    dst[i] += src[i] * gain;
+    dst[i + 1] += src[i + 1] * gain;
+    dst[i + 2] += src[i + 2] * gain;
+    dst[i + 3] += src[i + 3] * gain;
+  }
+  for (; i < n; ++i) dst[i] += src[i] * gain;
 }
 
 }  // namespace pel::art

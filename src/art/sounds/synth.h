@@ -2,6 +2,7 @@
 // Everything runs at kSampleRate on plain floats; oscillators take a phase in cycles.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,8 +23,8 @@ int to_samples(float seconds);
 
 // Oscillators. `phase` is in cycles, [0, 1); `step` is the phase advance per sample (hz / rate),
 // which the band-limited shapes use to round off their jumps (PolyBLEP) so they do not alias.
-inline float sine(float phase);  // any phase, wrapped; table lookup
-inline float triangle(float phase);
+inline float sine(float phase);      // any phase, wrapped; table lookup
+inline float triangle(float phase);  // any phase, wrapped
 inline float saw(float phase, float step);
 inline float square(float phase, float step, float width = 0.5f);
 
@@ -132,6 +133,8 @@ void scale_to_peak(Samples& s, float target);
 void fade_edges(Samples& s, float in_seconds, float out_seconds);
 // Adds src * gain into dst starting at sample `at`, growing dst when src runs past its end.
 void mix_into(Samples& dst, const Samples& src, int at, float gain = 1);
+// dst[i] += src[i] * gain for n samples; the two must not overlap.
+void add_scaled(float* dst, const float* src, size_t n, float gain);
 
 // Small per-sample functions, inline so the inner loops stay tight.
 

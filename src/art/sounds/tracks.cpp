@@ -98,7 +98,7 @@ Patch chip_pulse() {
 Patch bell() {
   return {.sine = 1.0f,
           .fm_ratio = 3.5f,
-          .fm_index = 1.6f,
+          .fm_index = 2.6f,
           .fm_decay = 0.18f,
           .amp = {0.002f, 0.7f, 0.0f, 0.5f}};
 }
@@ -106,7 +106,7 @@ Patch bell() {
 Patch glass_bell() {
   return {.sine = 1.0f,
           .fm_ratio = 2.0f,
-          .fm_index = 1.1f,
+          .fm_index = 1.6f,
           .fm_decay = 0.5f,
           .amp = {0.003f, 1.2f, 0.0f, 0.9f}};
 }

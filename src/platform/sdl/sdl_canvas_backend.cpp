@@ -318,36 +318,11 @@ void SdlCanvasBackend::triangles(const Picture* pic, int frame, const DrawVertex
 
 void SdlCanvasBackend::text(FontId font, std::string_view text, float x, float y, HAlign halign,
                             VAlign valign, Color color, float alpha, BlendMode blend) {
-  if (!text_.has_font() || text.empty()) return;
-  float w = 0, h = 0;
-  text_size(font, text, &w, &h);
-  float unit = 1.0f / xf_.scale;  // units per glyph pixel
-  int px = std::max(1, int(std::lround(SdlText::logical_size(font) * xf_.scale)));
-  float skip = float(text_.line_skip(font, px)) * unit;
-  float top = valign == VAlign::kTop ? y : valign == VAlign::kMiddle ? y - h / 2 : y - h;
-  for_each_line(text, [&](std::string_view line, int index) {
-    SdlText::Line l = text_.line(font, px, line);
-    if (!l.texture) return;
-    float lw = float(l.w) * unit, lh = float(l.h) * unit;
-    float left = halign == HAlign::kLeft ? x : halign == HAlign::kCenter ? x - lw / 2 : x - lw;
-    const float corners[8] = {0, 0, lw, 0, lw, lh, 0, lh};
-    quad(l.texture, left, top + float(index) * skip, corners, 0, 0, 1, 1, color, alpha, blend,
-         true);
-  });
+  text_scaled(font, text, x, y, 1, 1, halign, valign, color, alpha, blend);
 }
 
 void SdlCanvasBackend::text_size(FontId font, std::string_view text, float* w, float* h) {
-  *w = 0;
-  *h = 0;
-  if (!text_.has_font()) return;
-  float unit = 1.0f / xf_.scale;
-  int px = std::max(1, int(std::lround(SdlText::logical_size(font) * xf_.scale)));
-  int widest = 0;
-  int lines = for_each_line(text, [&](std::string_view line, int) {
-    widest = std::max(widest, text_.line(font, px, line).w);
-  });
-  *w = float(widest) * unit;
-  *h = float((lines - 1) * text_.line_skip(font, px) + text_.line_height(font, px)) * unit;
+  measure(font, text, 1, 1, w, h);
 }
 
 SurfaceId SdlCanvasBackend::create_surface(int w, int h) {
@@ -441,6 +416,64 @@ bool SdlCanvasBackend::screenshot(const std::string& png_path) {
     return false;
   }
   return true;
+}
+
+int SdlCanvasBackend::glyph_pixels(FontId font, float scale) const {
+  return std::max(1, int(std::lround(SdlText::logical_size(font) * xf_.scale * scale)));
+}
+
+void SdlCanvasBackend::measure(FontId font, std::string_view text, float xscale, float yscale,
+                               float* w, float* h) {
+  *w = 0;
+  *h = 0;
+  if (!text_.has_font() || yscale <= 0) return;
+  float unit = 1.0f / xf_.scale;
+  int px = glyph_pixels(font, yscale);
+  int widest = 0;
+  int lines = for_each_line(text, [&](std::string_view line, int) {
+    widest = std::max(widest, text_.line(font, px, line).w);
+  });
+  *w = float(widest) * unit * std::fabs(xscale) / yscale;
+  *h = float((lines - 1) * text_.line_skip(font, px) + text_.line_height(font, px)) * unit;
+}
+
+void SdlCanvasBackend::text_scaled(FontId font, std::string_view text, float x, float y,
+                                   float xscale, float yscale, HAlign halign, VAlign valign,
+                                   Color color, float alpha, BlendMode blend) {
+  if (!text_.has_font() || text.empty() || yscale <= 0 || xscale == 0) return;
+  float w = 0, h = 0;
+  measure(font, text, xscale, yscale, &w, &h);
+  float unit = 1.0f / xf_.scale;  // units per glyph pixel
+  float stretch = std::fabs(xscale) / yscale;
+  int px = glyph_pixels(font, yscale);
+  float skip = float(text_.line_skip(font, px)) * unit;
+  float top = valign == VAlign::kTop ? y : valign == VAlign::kMiddle ? y - h / 2 : y - h;
+  for_each_line(text, [&](std::string_view line, int index) {
+    SdlText::Line l = text_.line(font, px, line);
+    if (!l.texture) return;
+    float lw = float(l.w) * unit * stretch, lh = float(l.h) * unit;
+    float left = halign == HAlign::kLeft ? x : halign == HAlign::kCenter ? x - lw / 2 : x - lw;
+    const float corners[8] = {0, 0, lw, 0, lw, lh, 0, lh};
+    quad(l.texture, left, top + float(index) * skip, corners, 0, 0, 1, 1, color, alpha, blend,
+         stretch == 1);
+  });
+}
+
+void SdlCanvasBackend::capture_world(SurfaceId target) {
+  if (target < 0 || target >= SurfaceId(surfaces_.size()) || !surfaces_[size_t(target)].texture)
+    return;
+  SDL_SetRenderTarget(renderer_, surfaces_[size_t(target)].texture.get());
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (world_) {
+    // Colour replaces, alpha keeps the opaque clear.
+    static const SDL_BlendMode kColourOnly = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    SDL_SetTextureBlendMode(world_.get(), kColourOnly);
+    SDL_RenderCopy(renderer_, world_.get(), nullptr, nullptr);
+  }
+  set_target(current_surface_);
 }
 
 }  // namespace pel

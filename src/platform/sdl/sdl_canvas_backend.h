@@ -56,6 +56,13 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool screenshot(const std::string& png_path) override;
   bool read_frame(Image* out);
 
+  // Glyphs are rendered at the scaled size (by yscale, stretched by xscale / yscale), so
+  // scaled text stays sharp.
+  void text_scaled(FontId font, std::string_view text, float x, float y, float xscale, float yscale,
+                   HAlign halign, VAlign valign, Color color, float alpha,
+                   BlendMode blend) override;
+  void capture_world(SurfaceId target) override;
+
  private:
   // Maps the units of the current target to its pixels.
   struct Transform {
@@ -78,6 +85,9 @@ class SdlCanvasBackend final : public CanvasBackend {
   void composite_world();
   bool ensure_target(TexturePtr& tex, int w, int h);
   void set_blend(SDL_Texture* texture, BlendMode blend);
+  // The glyph size of a font at a text scale, in pixels of the current target.
+  int glyph_pixels(FontId font, float scale) const;
+  void measure(FontId font, std::string_view text, float xscale, float yscale, float* w, float* h);
 
   SDL_Renderer* renderer_;
   SdlText text_;

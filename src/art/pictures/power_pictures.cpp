@@ -1,0 +1,454 @@
+// The power form in gold: the falling pickup, the two squares with their ending flicker, their
+// overlay, edge spark and falling piece, and the countdown ring that rides on the left square.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "art/pictures/groups.h"
+#include "art/pictures/paint.h"
+
+namespace pel::art {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The squares share the players' geometry, so the form changes in place.
+constexpr int kSquareW = 77;
+constexpr int kSquareH = 78;
+constexpr int kMargin = 28;
+constexpr int kPictureW = kSquareW + 2 * kMargin;
+constexpr int kPictureH = kSquareH + 2 * kMargin;
+constexpr float kCorner = 12;
+constexpr Rect kSquare{kMargin, kMargin, kMargin + kSquareW, kMargin + kSquareH};
+constexpr float kCentreX = kMargin + kSquareW * 0.5f;
+constexpr float kCentreY = kMargin + kSquareH * 0.5f;
+// Images after the steady one, looped at half speed while the form is about to turn back.
+constexpr int kEndingFrames = 8;
+
+constexpr Rgba kGoldHalo = rgb255(255, 160, 20);
+constexpr Rgba kGoldBody = rgb255(255, 185, 40);
+constexpr Rgba kGoldRim = rgb255(255, 226, 120);
+constexpr Rgba kGoldCore = rgb255(255, 252, 226);
+constexpr Rgba kDeepAmber = rgb255(120, 48, 0);
+
+uint8_t to_byte(float v) {
+  return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+float sd_segment(float x, float y, float ax, float ay, float bx, float by) {
+  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+  const float ex = px - dx * t, ey = py - dy * t;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// A segment ready for many distance tests: its start, its run and 1 / its squared length.
+struct Segment {
+  float ax, ay, dx, dy, inv_len2;
+  Segment(float x0, float y0, float x1, float y1)
+      : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0), inv_len2(1.f / (dx * dx + dy * dy)) {}
+  float distance2(float x, float y) const {
+    const float px = x - ax, py = y - ay;
+    const float t = std::clamp((px * dx + py * dy) * inv_len2, 0.f, 1.f);
+    const float ex = px - dx * t, ey = py - dy * t;
+    return ex * ex + ey * ey;
+  }
+};
+
+// The lightning mark: a neon zigzag stroke `size` tall, centred on (cx, cy).
+Shape bolt_glyph(float cx, float cy, float size, float half_width) {
+  static constexpr std::array<float, 8> kZig = {0.24f, -0.5f, -0.2f, 0.05f,
+                                                0.2f,  -0.05f, -0.24f, 0.5f};
+  std::array<float, 8> p{};
+  for (size_t i = 0; i < kZig.size(); i += 2) {
+    p[i] = cx + kZig[i] * size;
+    p[i + 1] = cy + kZig[i + 1] * size;
+  }
+  return [p, half_width](float x, float y) {
+    float d = 1e9f;
+    for (size_t i = 0; i + 3 < p.size(); i += 2)
+      d = std::min(d, sd_segment(x, y, p[i], p[i + 1], p[i + 2], p[i + 3]));
+    return d - half_width;
+  };
+}
+
+// ---- The pickup: a faceted gold gem with the lightning mark, glowing.
+
+constexpr int kPickup = 70;
+constexpr float kPickupC = kPickup * 0.5f;
+constexpr int kPickupMaskInset = 12;
+
+Image pickup(bool lit) {
+  Layer layer(kPickup, kPickup);
+  constexpr float kReach = 21, kRound = 2.5f;
+  const Shape gem = [](float x, float y) {
+    return (std::abs(x - kPickupC) + std::abs(y - kPickupC) - (kReach - kRound * 1.414f)) *
+               0.7071f -
+           kRound;
+  };
+  const float glow_k = lit ? 1.f : 0.45f;
+  halo(layer, disc(kPickupC, kPickupC, 12), fade(kGoldHalo, 0.3f * glow_k), 8.f);
+  halo(layer, gem, fade(kGoldHalo, 0.55f * glow_k), 3.f);
+  // Four facets lit from the top left, a little brighter along the edges.
+  fill(layer, gem, [&](float x, float y) {
+    const bool left = x < kPickupC, top = y < kPickupC;
+    const float facet = left && top ? 1.f : top ? 0.8f : left ? 0.66f : 0.5f;
+    const float edge = std::exp(std::min(0.f, gem(x, y)) / 3.f);
+    Rgba c = mix(mix(kDeepAmber, kGoldBody, facet), kGoldRim, 0.45f * edge * facet);
+    if (!lit) c = mix(c, kDeepAmber, 0.45f);
+    return c;
+  });
+  // The seams between the facets.
+  fill(
+      layer,
+      [](float x, float y) {
+        return std::min(std::abs(x - kPickupC), std::abs(y - kPickupC)) - 0.35f;
+      },
+      [&](float x, float y) { return fade(kGoldRim, 0.35f * coverage(gem(x, y) + 2.f)); });
+  rim(layer, gem, 2.f, solid(fade(kGoldRim, lit ? 1.f : 0.6f)));
+  rim(layer, gem, 1.f, solid(fade(kPureWhite, lit ? 0.75f : 0.3f)));
+  // The mark over a dark backing, so it reads on the bright gold.
+  const Shape mark = bolt_glyph(kPickupC, kPickupC, 22, 1.7f);
+  halo(layer, mark, fade(kDeepAmber, 0.8f), 1.6f, Blend::kOver);
+  fill(layer, mark, solid(lit ? kGoldCore : mix(kGoldCore, kGoldBody, 0.5f)));
+  return layer.image();
+}
+
+// ---- The squares: six kinds of light worked out once per pixel, then mixed with other
+// weights for each image.
+
+enum Part { kHalo, kBody, kCore, kRim, kHint, kCracks, kPartCount };
+using PartWeights = std::array<float, kPartCount>;
+
+// Premultiplied light that adds up.
+struct Light {
+  float r = 0, g = 0, b = 0, a = 0;
+  void add(Rgba c, float k) {
+    const float w = c.a * k;
+    r += c.r * w, g += c.g * w, b += c.b * w, a += w;
+  }
+};
+
+// Premultiplied light to a straight-alpha pixel; light past full alpha stays as bright as it can.
+void store(uint8_t* o, const Light& l) {
+  if (l.a <= 0.f) {
+    o[0] = o[1] = o[2] = o[3] = 0;
+    return;
+  }
+  const float cover = std::min(l.a, 1.f), inv = 1.f / cover;
+  o[0] = to_byte(l.r * inv);
+  o[1] = to_byte(l.g * inv);
+  o[2] = to_byte(l.b * inv);
+  o[3] = to_byte(cover);
+}
+
+// A small fixed random walk, so the cracks are the same every start.
+class Walk {
+ public:
+  explicit Walk(uint32_t seed) : s_(seed) {}
+  float next(float lo, float hi) {
+    s_ = s_ * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(s_ >> 8) / float(1u << 24);
+  }
+
+ private:
+  uint32_t s_;
+};
+
+// Cracks running from near the centre to the edge, with a few short branches.
+std::vector<Segment> crack_lines(uint32_t seed) {
+  Walk walk(seed);
+  std::vector<Segment> out;
+  constexpr int kArms = 5;
+  const float turn0 = walk.next(0, 2 * kPi);
+  for (int arm = 0; arm < kArms; ++arm) {
+    float angle = turn0 + float(arm) * 2 * kPi / kArms + walk.next(-0.35f, 0.35f);
+    float x = kCentreX + walk.next(-6, 6), y = kCentreY + walk.next(-6, 6);
+    for (int step = 0; step < 7; ++step) {
+      const float len = walk.next(6, 10);
+      angle += walk.next(-0.6f, 0.6f);
+      const float nx = x + std::cos(angle) * len, ny = y + std::sin(angle) * len;
+      out.emplace_back(x, y, nx, ny);
+      if (walk.next(0, 1) < 0.35f) {
+        const float side = angle + (walk.next(0, 1) < 0.5f ? -1.f : 1.f) * walk.next(0.7f, 1.2f);
+        const float bl = walk.next(3, 7);
+        out.emplace_back(nx, ny, nx + std::cos(side) * bl, ny + std::sin(side) * bl);
+      }
+      x = nx, y = ny;
+      if (x < kSquare.left + 3 || x > kSquare.right - 3 || y < kSquare.top + 3 ||
+          y > kSquare.bottom - 3)
+        break;
+    }
+  }
+  return out;
+}
+
+// The light of every part at one pixel of a square.
+std::array<Light, kPartCount> square_light(float x, float y, Rgba own_colour,
+                                           const std::vector<Segment>& cracks) {
+  constexpr Rect kCoreBox{kSquare.left + 22, kSquare.top + 22, kSquare.right - 22,
+                          kSquare.bottom - 22};
+  std::array<Light, kPartCount> l;
+  const float sd = sd_round_rect(x, y, kSquare, kCorner);
+  const float inside = coverage(sd), outside = 1.f - inside;
+  if (outside > 0.f) {
+    l[kHalo].add(kGoldHalo, (0.34f * glow(sd, 10.f) + 0.5f * glow(sd, 3.5f)) * outside);
+    l[kHint].add(own_colour, 0.35f * glow(sd, 4.f) * outside);
+  }
+  if (inside <= 0.f) return l;
+  // Tinted glass, lit from its edges and a little more at the top.
+  const float edge_light = std::exp(-std::max(0.f, -sd) / 6.f);
+  const float top_light = 1.15f - 0.4f * (y - kSquare.top) / kSquareH;
+  l[kBody].add(kGoldBody, inside * (0.66f + 0.3f * edge_light) * top_light);
+  // A white core, wider and hotter than the players'.
+  l[kCore].add(kGoldCore, 0.75f * inside * glow(sd_round_rect(x, y, kCoreBox, 9), 9.f));
+  l[kRim].add(kGoldRim, inside - coverage(sd + 3.5f));
+  l[kRim].add(kGoldCore, 0.7f * (inside - coverage(sd + 1.5f)));
+  l[kHint].add(own_colour, inside - coverage(sd + 4.5f));
+  const float deep = coverage(sd + 3.f);
+  if (deep > 0.f) {
+    float d2 = 1e9f;
+    for (const Segment& s : cracks) d2 = std::min(d2, s.distance2(x, y));
+    const float d = std::sqrt(d2);
+    const float line = coverage(d - 0.6f);
+    const float spread = 1.f / (1.f + d2 / 5.f);
+    l[kCracks].add(mix(kGoldHalo, kPureWhite, line), deep * std::min(1.f, line + 0.55f * spread));
+  }
+  return l;
+}
+
+// Image 0 is the steady form; the ending loop dims it towards the middle, lets the cracks
+// glow through and the player's own colour show at the rim, with two hard flickers.
+PartWeights weights_for(int image) {
+  if (image == 0) return {1, 1, 1, 1, 0, 0};
+  const float w = std::pow(std::sin(kPi * float(image) / float(kEndingFrames + 1)), 2.f);
+  const float flicker = (image == 3 || image == 6) ? 0.55f : 1.f;
+  return {flicker * (1 - 0.7f * w), flicker * (1 - 0.55f * w), flicker * (1 - 0.85f * w),
+          1 - 0.45f * w,            0.9f * w,                  w * (1.4f - 0.4f * flicker)};
+}
+
+Picture square_picture(std::string name, std::vector<Image> frames) {
+  Picture p;
+  p.name = std::move(name);
+  p.frames = std::move(frames);
+  p.xorigin = kCentreX;
+  p.yorigin = kMargin;
+  p.mask_left = kMargin;
+  p.mask_top = kMargin;
+  p.mask_right = kMargin + kSquareW;
+  p.mask_bottom = kMargin + kSquareH;
+  return p;
+}
+
+Picture power_square(std::string name, Rgba own_colour, uint32_t crack_seed) {
+  const std::vector<Segment> cracks = crack_lines(crack_seed);
+  std::array<PartWeights, kEndingFrames + 1> weights;
+  for (int i = 0; i <= kEndingFrames; ++i) weights[size_t(i)] = weights_for(i);
+  std::vector<Image> frames(kEndingFrames + 1, Image(kPictureW, kPictureH));
+  for (int y = 0; y < kPictureH; ++y)
+    for (int x = 0; x < kPictureW; ++x) {
+      const auto parts = square_light(float(x) + 0.5f, float(y) + 0.5f, own_colour, cracks);
+      for (size_t f = 0; f < frames.size(); ++f) {
+        Light sum;
+        for (int k = 0; k < kPartCount; ++k) {
+          const float w = weights[f][size_t(k)];
+          sum.r += parts[size_t(k)].r * w;
+          sum.g += parts[size_t(k)].g * w;
+          sum.b += parts[size_t(k)].b * w;
+          sum.a += parts[size_t(k)].a * w;
+        }
+        store(frames[f].at(x, y), sum);
+      }
+    }
+  return square_picture(std::move(name), std::move(frames));
+}
+
+// Drawn normally over either square: a crisp rim, glass across the top, the lightning mark.
+Image power_overlay() {
+  Layer layer(kPictureW, kPictureH);
+  const Shape body = round_rect(kSquare, kCorner);
+  const Rgba edge = mix(kGoldRim, kPureWhite, 0.5f);
+  rim(layer, body, 1.5f, solid(fade(edge, 0.95f)));
+  constexpr float kDepth = 28, kInset = 4;
+  const Shape glass_area = round_rect(
+      {kSquare.left + kInset, kSquare.top + kInset, kSquare.right - kInset, kSquare.bottom - kInset},
+      kCorner - kInset);
+  fill(
+      layer,
+      [&](float x, float y) {
+        const float u = (x - kCentreX) / (kSquareW * 0.5f);
+        return std::max(glass_area(x, y), y - (kSquare.top + kDepth - 7.f * u * u));
+      },
+      [&](float, float y) {
+        const float t = std::clamp((y - kSquare.top - kInset) / kDepth, 0.f, 1.f);
+        return fade(mix(kPureWhite, kGoldCore, t), 0.36f - 0.24f * t);
+      },
+      Blend::kOver, 1.5f);
+  fill(layer,
+       round_rect({kSquare.left + 16, kSquare.top + 2.5f, kSquare.right - 16, kSquare.top + 4.5f},
+                  1),
+       solid(fade(kPureWhite, 0.9f)));
+  // A lit lower edge, as if the gold were thick glass.
+  fill(layer,
+       round_rect(
+           {kSquare.left + 20, kSquare.bottom - 5.f, kSquare.right - 20, kSquare.bottom - 3.5f}, 1),
+       solid(fade(kGoldCore, 0.45f)));
+  const Shape mark = bolt_glyph(kCentreX, kCentreY + 6, 17, 1.3f);
+  halo(layer, mark, fade(kDeepAmber, 0.55f), 1.4f, Blend::kOver);
+  fill(layer, mark, solid(fade(kPureWhite, 0.85f)));
+  return layer.image();
+}
+
+// The edge spark: a thin streak along +x, head at the right, white core, gold fringe.
+Image power_spark() {
+  constexpr int kW = 28, kH = 6;
+  Layer layer(kW, kH);
+  paint(
+      layer,
+      [&](float x, float y) {
+        const float t = x / kW;
+        const float dy = std::abs(y - kH * 0.5f);
+        const float thick = 0.35f + 1.0f * t;
+        const float length = smoothstep(0.f, 0.85f, t) * (1.f - smoothstep(0.9f, 1.f, t));
+        const float fringe = std::exp(-std::pow(dy / (thick + 0.9f), 2.f)) * length;
+        const float core = std::exp(-std::pow(dy / (thick * 0.55f), 2.f)) * length;
+        Rgba c = mix(kGoldHalo, kPureWhite, std::min(core * 1.2f, 1.f));
+        c.a = std::clamp(0.7f * fringe + 0.6f * core, 0.f, 1.f);
+        return c;
+      },
+      Blend::kAdd);
+  return layer.image();
+}
+
+// The falling piece under the gold squares.
+Image gold_piece() {
+  constexpr int kSize = 10;
+  Layer layer(kSize, kSize);
+  const Shape sq = round_rect({2.5f, 2.5f, 7.5f, 7.5f}, 1.2f);
+  halo(layer, sq, fade(kGoldHalo, 0.5f), 1.4f, Blend::kOver);
+  fill(layer, sq, radial_gradient(5, 5, 3.5f, mix(kGoldCore, kGoldRim, 0.3f), kGoldRim),
+       Blend::kOver, 1.2f);
+  return layer.image();
+}
+
+// ---- The counter: a gold ring above the left square that empties clockwise from the top.
+
+constexpr int kCounterSize = 60;
+constexpr int kCounterImages = 330;  // shown for 330 / 1.1 = 300 frames
+constexpr float kCounterC = kCounterSize * 0.5f;
+// The ring's centre sits 40 units above the square's top edge.
+constexpr float kCounterOriginY = kCounterC + 40;
+constexpr float kRingR = 21;
+// From this image on the squares play their ending loop, and the ring pulses with them.
+constexpr int kCounterEndingFrom = 220;
+
+// A pixel on or near the ring, whose light changes from image to image.
+struct RingPixel {
+  size_t index;  // into the frame's pixels
+  float turn;    // clockwise from the top, 0..1
+  float band;    // the ring's crisp band
+  float glow;    // its soft light
+  float dx, dy;  // offset from the centre
+  Light rest;    // what it shows when spent
+};
+
+constexpr Rgba kTrack{kGoldRim.r, kGoldRim.g, kGoldRim.b, 0.12f};
+constexpr float kMarkLight = 0.8f;
+// How far the head's spark reaches, as a share of the ring.
+constexpr float kHeadReach = 8.f / (2 * kPi * kRingR);
+
+Picture countdown() {
+  // Every image starts as the spent ring with its mark; only the ring pixels are redone.
+  Image rest(kCounterSize, kCounterSize);
+  std::vector<RingPixel> ring;
+  const Shape mark = bolt_glyph(kCounterC, kCounterC, 15, 1.2f);
+  for (int y = 0; y < kCounterSize; ++y)
+    for (int x = 0; x < kCounterSize; ++x) {
+      const float dx = float(x) + 0.5f - kCounterC, dy = float(y) + 0.5f - kCounterC;
+      const float off = std::abs(std::sqrt(dx * dx + dy * dy) - kRingR);
+      RingPixel p;
+      p.index = size_t(y) * kCounterSize + size_t(x);
+      p.turn = std::atan2(dx, -dy) / (2 * kPi);
+      if (p.turn < 0) p.turn += 1;
+      p.band = coverage(off - 1.6f);
+      p.glow = std::exp(-0.5f * std::pow(off / 3.f, 2.f));
+      p.dx = dx;
+      p.dy = dy;
+      p.rest.add(kTrack, p.band);
+      p.rest.add(kGoldCore, kMarkLight * coverage(mark(float(x) + 0.5f, float(y) + 0.5f)));
+      store(rest.at(x, y), p.rest);
+      if (off < 9.5f) ring.push_back(p);
+    }
+  std::sort(ring.begin(), ring.end(),
+            [](const RingPixel& a, const RingPixel& b) { return a.turn < b.turn; });
+  const float ring_len = 2 * kPi * kRingR;
+  const auto by_turn = [](const RingPixel& p, float t) { return p.turn < t; };
+  const auto at_turn = [&](float t) { return std::lower_bound(ring.begin(), ring.end(), t, by_turn); };
+
+  Picture pic;
+  pic.name = "conteggio";
+  pic.frames.reserve(kCounterImages);
+  float last_spent = 0, last_warm = -1, last_pulse = -1;
+  for (int image = 0; image < kCounterImages; ++image) {
+    const float spent = float(image) / float(kCounterImages - 1);
+    // Gold that warms towards orange as time runs out, pulsing with the squares' ending.
+    const float warm = smoothstep(0.45f, 1.f, spent);
+    const Rgba arc_colour = mix(kGoldRim, rgb255(255, 120, 30), warm);
+    const float pulse =
+        image < kCounterEndingFrom
+            ? 1.f
+            : 0.6f + 0.4f * std::cos(2 * kPi * float(image - kCounterEndingFrom) / 18.f);
+    const float head_x = std::sin(2 * kPi * spent) * kRingR;
+    const float head_y = -std::cos(2 * kPi * spent) * kRingR;
+    const auto redo = [&](Image& img, const RingPixel& p) {
+      // Arc coverage in pixels along the ring, from the moving start round to the top.
+      const float arc = image == 0 ? 1.f
+                                   : std::clamp((p.turn - spent) * ring_len + 0.5f, 0.f, 1.f) *
+                                         std::clamp((1.f - p.turn) * ring_len + 0.5f, 0.f, 1.f);
+      const float hx = p.dx - head_x, hy = p.dy - head_y;
+      const float near = image + 1 < kCounterImages ? 1.f / (1.f + (hx * hx + hy * hy) / 6.f) : 0;
+      Light l = p.rest;
+      l.add(arc_colour, p.band * 0.88f * arc * pulse);
+      l.add(kGoldHalo, p.glow * 0.4f * arc * pulse);
+      l.add(kPureWhite, near * near * pulse);
+      store(&img.rgba[p.index * 4], l);
+    };
+    // While the look holds, an image differs from the last one only where the start moved;
+    // otherwise the whole unspent arc is redone. Turns are taken round the top either way.
+    const bool same_look = warm == last_warm && pulse == last_pulse;
+    Image img = same_look ? pic.frames.back() : rest;
+    const float lo = (same_look ? last_spent : spent) - kHeadReach;
+    const float hi = same_look ? spent + kHeadReach : std::max(1.f, spent + kHeadReach);
+    for (float shift : {-1.f, 0.f, 1.f}) {
+      const float a = std::max(lo + shift, 0.f), b = std::min(hi + shift, 1.f);
+      if (a < b) std::for_each(at_turn(a), at_turn(b), [&](const RingPixel& p) { redo(img, p); });
+    }
+    pic.frames.push_back(std::move(img));
+    last_spent = spent, last_warm = warm, last_pulse = pulse;
+  }
+  pic.xorigin = kCounterC;
+  pic.yorigin = kCounterOriginY;
+  pic.mask_full();
+  return pic;
+}
+
+}  // namespace
+
+void add_power_pictures(PictureBank& bank) {
+  Picture pickup_picture = single_frame("spr_power", pickup(false), kPickupC, kPickupC);
+  pickup_picture.frames.push_back(pickup(true));
+  pickup_picture.mask_left = pickup_picture.mask_top = kPickupMaskInset;
+  pickup_picture.mask_right = pickup_picture.mask_bottom = kPickup - kPickupMaskInset;
+  bank.add(std::move(pickup_picture));
+  bank.add(power_square("spr_power_left", rgb255(0, 200, 255), 0x5eed1u));
+  bank.add(power_square("spr_power_right", rgb255(255, 30, 45), 0x5eed2u));
+  bank.add(square_picture("powertop", {power_overlay()}));
+  bank.add(single_frame("spark_power", power_spark(), 14, 3));
+  bank.add(single_frame("spr_playerparticleyellow", gold_piece(), 5, 5));
+  bank.add(countdown());
+}
+
+}  // namespace pel::art

@@ -1,0 +1,98 @@
+#include "obstacles/shard.h"
+
+#include <cmath>
+
+#include "effects/channels.h"
+
+namespace pel {
+
+namespace {
+
+// A spray in every direction, turned to its motion.
+void spray(ParticleType& t, PictureId picture, double speed_max, double turn, int life_max) {
+  t.picture = picture;
+  t.animate = t.stretch = t.random_frame = false;
+  t.set_alpha1(1);
+  t.speed_min = 5;
+  t.speed_max = speed_max;
+  t.speed_incr = t.speed_wobble = 0;
+  t.dir_min = 0;
+  t.dir_max = 359;
+  t.dir_incr = 0;
+  t.dir_wobble = 2;
+  t.gravity = 0;
+  t.orient_min = t.orient_max = 0;
+  t.orient_incr = turn;
+  t.orient_wobble = 0;
+  t.orient_relative = true;
+  t.additive = true;
+  t.life_min = 20;
+  t.life_max = life_max;
+}
+
+void burst(Game& game, double x, double y) {
+  const PictureBank& pictures = game.rt.pictures();
+  // Rooms without a director have no channels; the shard still flies.
+  if (ParticleType* t = channel_type(game, Channel::kRblast)) {
+    spray(*t, pictures.find("blast_right"), 20, 6, 70);
+    channel_emit(game, Channel::kRblast, x, y, 10);
+  }
+  if (ParticleType* t = channel_type(game, Channel::kRtop)) {
+    spray(*t, pictures.find("spark_right"), 50, 0, 60);
+    channel_emit(game, Channel::kRtop, x, y, 10);
+  }
+}
+
+}  // namespace
+
+void Shard::on_create() {
+  Random& random = rt().random();
+  rt().each(kind(), [&](Instance& s) {
+    double direction = random.range(0, 360);
+    double speed = random.range(16, 25);
+    s.set_motion(speed, direction);
+    s.set_timer(0, 60);
+  });
+  burst(game(), x, y);
+}
+
+void Shard::on_timer(int index) {
+  if (index == 0) rt().destroy(*this);
+}
+
+void Shard::on_draw() {
+  if (spr == kNoPicture) return;
+  rt().canvas().picture_part(spr, int(std::floor(image_index)), xx, yy, size, size, x, y);
+}
+
+void CoinShard::on_create() {
+  sprite_index = rt().picture("spr_particle1");
+  image_speed = 0;
+  Shard::on_create();
+}
+
+void cut_into_shards(Instance& source, std::string_view shard_kind, int cell) {
+  Runtime& rt = source.rt();
+  const Picture* picture = rt.pictures().get(source.sprite_index);
+  if (!picture) return;
+  const int w = picture->width(), h = picture->height();
+  // The shards show the image the source showed, so a themed obstacle breaks in its colour.
+  const double image = std::floor(source.image_index);
+  for (int i = 0; i < w; i += cell)
+    for (int j = 0; j < h; j += cell) {
+      auto* shard = dynamic_cast<Shard*>(rt.create(shard_kind, source.x + i, source.y + j));
+      if (!shard) continue;
+      shard->spr = source.sprite_index;
+      shard->size = cell;
+      shard->xx = i;
+      shard->yy = j;
+      shard->image_index = image;
+    }
+}
+
+void register_shard_kinds(Runtime& rt) {
+  rt.kinds().add<Shard>("particle");
+  rt.kinds().add<CoinShard>("particle1");
+}
+
+}  // namespace pel

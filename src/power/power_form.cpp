@@ -1,0 +1,192 @@
+#include "power/power_form.h"
+
+#include <cmath>
+
+#include "effects/channels.h"
+#include "players/player_touches.h"
+
+namespace pel {
+
+namespace {
+PictureId picture_or(Runtime& rt, const char* name, const char* fallback) {
+  PictureId p = rt.pictures().find(name);
+  return p != kNoPicture ? p : rt.picture(fallback);
+}
+}  // namespace
+
+// --- Shared -------------------------------------------------------------------------------
+
+void PowerSquare::init_square() {
+  moveSpeed = rt().room_name() == "game_play" ? 10 : 9;
+  sprite_index = picture_or(rt(), is_left() ? "spr_power_left" : "spr_power_right",
+                            is_left() ? "spr_player_left" : "spr_player_right");
+  image_index = 0;
+  image_speed = 0;
+  image_alpha = 1;
+}
+
+void PowerSquare::on_collision(Instance& other, KindId /*with*/) {
+  for (const char* g : kPlayerGates)
+    if (other.is(g)) {
+      rt().destroy(other);
+      G().score += 1;
+      return;
+    }
+  for (const char* m : kPlayerMarkers)
+    if (other.is(m)) {
+      marker_sparks(game(), is_left() ? Channel::kLtop : Channel::kRtop,
+                    rt().picture(is_left() ? "spark_left" : "spark_right"), x, y);
+      return;
+    }
+}
+
+void PowerSquare::shed_pieces() {
+  struct Piece {
+    double vspeed, gravity, delta;
+  };
+  static constexpr Piece kPieces[2] = {{1, 2, 0.03}, {1.1, 1.8, 0.04}};
+  for (const Piece& p : kPieces) {
+    double px = std::trunc(x - 32 + rt().random().random(70));
+    auto* u = dynamic_cast<PlayerParticleYellow*>(rt().create("playerparticleyellow", px, y + 78));
+    if (!u || !u->alive()) continue;
+    u->vspeed = p.vspeed;
+    u->gravity = p.gravity;
+    u->gravity_direction = 270;
+    u->delta = p.delta;
+  }
+}
+
+void PowerSquare::on_draw() {
+  draw_self();
+  if (PictureId top = rt().pictures().find("powertop"); top != kNoPicture)
+    rt().canvas().picture(top, 0, x, y);
+}
+
+// --- Left square --------------------------------------------------------------------------
+
+void PowerLeft::on_create() {
+  init_square();
+  rt().sounds().play("powerup", 10, false);
+  set_timer(3, steady_frames());
+  if (rt().kinds().find("lighting_yellow") != kNoKind) rt().create("lighting_yellow", x, y);
+  rt().create("conteggio", x, y);
+}
+
+void PowerLeft::on_step() {
+  const bool l = held_left(), r = held_right();
+  Runtime& w = rt();
+  if (x < 87) x = 88;
+  if (r && !l && w.free_at(*this, 1, 0, "player_right")) x += move();
+  if (x > 553) x = 554;
+  if (!r && !l && x != 476 && w.free_at(*this, 1, 0, "coll2")) x = 322;
+  if (l && !r && w.free_at(*this, -10, 0, "coll")) x -= move();
+  if (r && l && w.free_at(*this, -10, 0, "coll")) x -= move();
+
+  if (x <= 90 && sent == 0) {
+    sent = 1;
+    w.create("impact", x, y);
+  }
+  if (x > 90) sent = 0;
+  if (x < 90 && G().HD == 1) {
+    PictureId spark = picture_or(w, "spark_power", "spark_left");
+    edge_spark(game(), Channel::kLtop, spark);
+    edge_spark(game(), Channel::kLbottom, spark);
+  }
+  shed_pieces();
+}
+
+void PowerLeft::on_timer(int index) {
+  if (index == 3) {
+    image_speed = 0.5;
+    set_timer(4, ending_frames());
+  } else if (index == 4) {
+    Runtime& w = rt();
+    w.change_kind(*this, "player_left");
+    if (w.kinds().find("lighting_yellow") != kNoKind)
+      w.each("lighting_yellow", [&](Instance& b) { w.destroy(b); });
+  }
+}
+
+// --- Right square -------------------------------------------------------------------------
+
+void PowerRight::on_create() {
+  init_square();
+  set_timer(1, steady_frames());
+}
+
+void PowerRight::on_step() {
+  const bool l = held_left(), r = held_right();
+  Runtime& w = rt();
+  if (x > 631) x = 631;
+  if (r && !l && w.free_at(*this, 5, 0, "coll")) x += move();
+  if (!r && !l && x != 605 && w.free_at(*this, -10, 0, "coll2")) x = 399;
+  if (l && !r && w.free_at(*this, -6, 0, "power_pleft") && w.free_at(*this, -6, 0, "player_left"))
+    x -= move();
+  if (x < 165) x = 166;
+  if (r && l && w.free_at(*this, 5, 0, "coll")) x += move();
+
+  if (x > 620 && sent == 0) {
+    sent = 1;
+    w.create("impact", x, y);
+  }
+  if (x < 620) sent = 0;
+  if (x > 620 && G().HD == 1) {
+    PictureId spark = picture_or(w, "spark_power", "spark_right");
+    edge_spark(game(), Channel::kRtop, spark);
+    edge_spark(game(), Channel::kRbottom, spark);
+  }
+  shed_pieces();
+}
+
+void PowerRight::on_timer(int index) {
+  if (index == 1) {
+    image_speed = 0.5;
+    set_timer(2, ending_frames());
+  } else if (index == 2) {
+    rt().change_kind(*this, "player_right");
+  }
+}
+
+// --- Pieces and counter -------------------------------------------------------------------
+
+void PlayerParticleYellow::on_create() {
+  sprite_index = picture_or(rt(), "spr_playerparticleyellow", "spr_playerparticle");
+  image_speed = 0;
+  image_alpha = 0.5;
+}
+
+void PlayerParticleYellow::on_step() {
+  image_alpha -= delta;
+  if (image_alpha <= 0) rt().destroy(*this);
+}
+
+void Conteggio::on_create() {
+  sprite_index = rt().pictures().find("conteggio");
+  image_speed = 1.1;
+  // Without its picture there is nothing to count down: go at once.
+  if (sprite_index == kNoPicture) rt().destroy(*this);
+}
+
+void Conteggio::follow() {
+  if (Instance* left = rt().first("power_pleft")) {
+    x = left->x;
+    y = left->y;
+  }
+}
+
+void register_power_kinds(Runtime& rt) {
+  Kinds& k = rt.kinds();
+  // Only the kinds the game has registered are declared; gates and markers come with the
+  // obstacles.
+  std::vector<std::string> touches;
+  for (const char* name : kPlayerGates)
+    if (k.find(name) != kNoKind) touches.push_back(name);
+  for (const char* name : kPlayerMarkers)
+    if (k.find(name) != kNoKind) touches.push_back(name);
+  k.add<PowerLeft>("power_pleft", {}, touches);
+  k.add<PowerRight>("power_pright", {}, touches);
+  k.add<PlayerParticleYellow>("playerparticleyellow");
+  k.add<Conteggio>("conteggio");
+}
+
+}  // namespace pel

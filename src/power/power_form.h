@@ -1,0 +1,74 @@
+// The power form: the gold squares the pair turns into for a while, which shatter obstacles,
+// take gates and turn back into the players on their own timers.
+#pragma once
+
+#include "effects/under_particle.h"
+#include "frame/game.h"
+
+namespace pel {
+
+class PowerSquare : public GameInstance {
+ public:
+  double moveSpeed = 9;
+  int sent = 0;
+
+  void on_collision(Instance& other, KindId with) override;
+  void on_draw() override;
+
+ protected:
+  void init_square();
+  void shed_pieces();
+  double move() const { return 9 * moveSpeed; }
+  bool held_left() const { return rt().input().held(Key::kLeft); }
+  bool held_right() const { return rt().input().held(Key::kRight); }
+  virtual bool is_left() const = 0;
+  // HD play keeps the form twice as long.
+  int steady_frames() const { return G().HD == 1 ? 200 : 100; }
+  int ending_frames() const { return G().HD == 1 ? 100 : 50; }
+};
+
+class PowerLeft : public PowerSquare {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int index) override;
+
+ protected:
+  bool is_left() const override { return true; }
+};
+
+class PowerRight : public PowerSquare {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int index) override;
+
+ protected:
+  bool is_left() const override { return false; }
+};
+
+// The gold pieces under the power squares: they fade but do not shrink.
+class PlayerParticleYellow : public GameInstance {
+ public:
+  double delta = 0;
+  void on_create() override;
+  void on_step() override;
+  void on_outside_room() override { rt().destroy(*this); }
+  void on_room_end() override { rt().destroy(*this); }
+};
+
+// The countdown that rides on the left power square.
+class Conteggio : public GameInstance {
+ public:
+  void on_create() override;
+  void on_begin_step() override { follow(); }
+  void on_step() override { follow(); }
+  void on_animation_end() override { rt().destroy(*this); }
+
+ private:
+  void follow();
+};
+
+void register_power_kinds(Runtime& rt);
+
+}  // namespace pel

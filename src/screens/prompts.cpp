@@ -1,0 +1,99 @@
+#include "screens/prompts.h"
+
+#include "directors/director_lookup.h"
+#include "frame/game.h"
+#include "screens/screen_text.h"
+
+namespace pel {
+
+namespace {
+
+constexpr double kPromptX = 360;
+constexpr double kPromptY = 300;
+constexpr double kPromptScale = 0.3;
+constexpr int kHandOverFrames = 30;
+constexpr int kHintFrames = 180;
+// Over the play field, under nothing but the overlays.
+constexpr int kPromptDepth = -100;
+
+// The same timers a director arms itself when it skips the prompts.
+void start_director(Instance* director) {
+  if (!director) return;
+  director->set_timer(0, 100);
+  director->set_timer(1, 200);
+}
+
+class Prompt : public GameInstance {
+ public:
+  void on_create() override { depth = kPromptDepth; }
+  void on_step() override {
+    if (input_held()) set_timer(1, kHandOverFrames);
+  }
+  void on_timer(int index) override {
+    if (index == 1) hand_over();
+  }
+  void on_draw() override {
+    draw_glow_text(rt().canvas(), kPromptX, kPromptY, text(), kPromptScale, HAlign::kCenter);
+  }
+
+ protected:
+  virtual const char* text() const = 0;
+  virtual bool input_held() const = 0;
+  virtual void hand_over() = 0;
+  bool held(Key k) const { return rt().input().held(k); }
+};
+
+class PressLeft : public Prompt {
+  const char* text() const override { return "Press Left Side# TO move players left"; }
+  bool input_held() const override { return held(Key::kLeft); }
+  void hand_over() override {
+    rt().create("pressright", kPromptX, kPromptY);
+    rt().destroy(*this);
+  }
+};
+
+class PressRight : public Prompt {
+  const char* text() const override { return "Press Right Side# TO move players right"; }
+  bool input_held() const override { return held(Key::kRight); }
+  void hand_over() override {
+    rt().create("pressboth", kPromptX, kPromptY);
+    rt().destroy(*this);
+  }
+};
+
+class PressBoth : public Prompt {
+  const char* text() const override { return "Press Both Sides# TO Apart Players"; }
+  bool input_held() const override { return held(Key::kLeft) && held(Key::kRight); }
+  void hand_over() override {
+    rt().destroy(*this);
+    start_director(find_director(rt()));
+  }
+};
+
+class SoloGialli : public Prompt {
+ public:
+  void on_create() override {
+    Prompt::on_create();
+    set_timer(1, kHintFrames);
+  }
+
+ private:
+  const char* text() const override { return "Take only yellow coins"; }
+  bool input_held() const override { return held(Key::kLeft); }
+  void hand_over() override {
+    rt().destroy(*this);
+    start_director(rt().first("controlHD7"));  // null when the room has none
+  }
+};
+
+}  // namespace
+
+void register_prompt_kinds(Runtime& rt) {
+  Kinds& k = rt.kinds();
+  k.add<PressLeft>("pressleft");
+  k.add<PressRight>("pressright");
+  k.add<PressBoth>("pressboth");
+  k.add<SoloGialli>("sologialli");
+}
+
+}  // namespace pel

@@ -1,0 +1,75 @@
+#include "screens/results.h"
+
+#include <string>
+
+#include "frame/game.h"
+#include "frame/saved_data.h"
+#include "runtime/storage/ini.h"
+#include "screens/screen_text.h"
+
+namespace pel {
+
+namespace {
+
+constexpr int kTextDepth = -100;
+
+class Scritte : public GameInstance {
+ public:
+  void on_create() override { depth = kTextDepth; }
+  void on_draw() override {
+    draw_glow_text(rt().canvas(), 60, 290, "Level#complete", 1, HAlign::kLeft);
+    if (const char* word = tier_word())
+      draw_glow_text(rt().canvas(), 200, 680, word, 1, HAlign::kLeft);
+  }
+
+ protected:
+  virtual const char* tier_word() const { return nullptr; }
+};
+
+class Scritte1 : public Scritte {
+  const char* tier_word() const override { return "MID"; }
+};
+
+class Scritte2 : public Scritte {
+  const char* tier_word() const override { return "HIGH"; }
+};
+
+class LastScore : public GameInstance {
+ public:
+  void on_create() override {
+    depth = kTextDepth;
+    var_highScoreData = 0;
+    load_highscore(rt(), var_highScoreData);
+  }
+  void on_game_start() override { G().sound = 1; }
+  void on_draw() override {
+    Canvas& c = rt().canvas();
+    label(c, 110, 458, "SCORE");
+    draw_glow_text(c, 110, 490, std::to_string(G().score), 1, HAlign::kLeft);
+    // Reloaded every frame, so the frame that beats the record still shows the old one.
+    load_highscore(rt(), var_highScoreData);
+    save_highscore(rt(), G().score, var_highScoreData);
+    label(c, 110, 658, "BEST");
+    draw_glow_text(c, 110, 690, format_number(var_highScoreData), 1, HAlign::kLeft);
+  }
+
+  double var_highScoreData = 0;
+
+ private:
+  // A small caption over each number, so the two read apart at a glance.
+  static void label(Canvas& c, double x, double y, const char* text) {
+    draw_glow_text(c, x, y, text, 0.5, HAlign::kLeft, FontId::kTitleSmall);
+  }
+};
+
+}  // namespace
+
+void register_result_kinds(Runtime& rt) {
+  Kinds& k = rt.kinds();
+  k.add<Scritte>("scritte");
+  k.add<Scritte1>("scritte1");
+  k.add<Scritte2>("scritte2");
+  k.add<LastScore>("last_score");
+}
+
+}  // namespace pel
