@@ -90,10 +90,4 @@ const std::vector<DirectorParams>& director_table() {
   return kTable;
 }
 
-const DirectorParams* director_row(std::string_view kind) {
-  for (const DirectorParams& p : director_table())
-    if (kind == p.kind) return &p;
-  return nullptr;
-}
-
 }  // namespace pel

@@ -1,7 +1,6 @@
 // The director table: one row per director kind, in the order find_director prefers them.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "directors/director_params.h"
@@ -11,8 +10,5 @@ namespace pel {
 // controlHD, then the level directors as they join the table, then control and
 // controlHDmaster.
 const std::vector<DirectorParams>& director_table();
-
-// The row of a director kind, or null.
-const DirectorParams* director_row(std::string_view kind);
 
 }  // namespace pel

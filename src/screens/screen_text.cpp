@@ -37,6 +37,7 @@ void draw_glow_text(Canvas& canvas, double x, double y, std::string_view text, d
   canvas.set_alpha(1);
   canvas.text_transformed(x, y, text, scale, scale);
   canvas.set_blend(was);
+  canvas.set_font(FontId::kTitle);
   canvas.set_halign(HAlign::kLeft);
 }
 

@@ -40,20 +40,16 @@ void Transition::on_destroy() {
   snapshot = second = kNoSurface;
 }
 
-void Transition::remove() {
-  rt().destroy(*this);
-}
-
 void Transition::on_begin_step() {
   if (++count > steps) {
-    remove();
+    rt().destroy(*this);
     return;
   }
   if (jam) rt().input().discard_all();
   if (snapshot == kNoSurface || second == kNoSurface) {
     // Without its pictures it can only make sure the room changes.
     if (rt().room() != nextRoom) rt().room_goto(nextRoom);
-    remove();
+    rt().destroy(*this);
   }
 }
 

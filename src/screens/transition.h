@@ -54,7 +54,6 @@ class Transition : public GameInstance {
   // A picture stretched to w by h at (x, y) in screen units, drawn only through the backend
   // that holds it.
   void draw_picture(SurfaceId id, double x, double y, double w, double h, Color tint, double alpha);
-  void remove();
 
   CanvasBackend* owner_ = nullptr;  // the backend the pictures live in
 };

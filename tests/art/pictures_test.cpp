@@ -127,5 +127,62 @@ TEST_F(PicturesTest, TrailColumnIsBrightestInTheMiddle) {
   }
 }
 
+// The end-of-run effects and the power form, as the game plays and places them.
+TEST_F(PicturesTest, EffectAndPowerPicturesHaveTheirFramesAndGeometry) {
+  // The pickup shows image 1; the counter lasts 330 images at 1.1 a frame; the power squares
+  // hold a steady image and an ending loop after it.
+  const struct {
+    const char* name;
+    int min_frames, max_frames;
+  } cases[] = {{"dead_blending", 1, 1},    {"blast_left", 1, 1},
+               {"blast_right", 1, 1},      {"spr_liner", 1, 1},
+               {"spr_power", 2, 2},        {"spr_power_left", 2, 16},
+               {"spr_power_right", 2, 16}, {"powertop", 1, 1},
+               {"spark_power", 1, 1},      {"spr_playerparticleyellow", 1, 1},
+               {"conteggio", 330, 330}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = picture(c.name);
+    ASSERT_GE(p.frame_count(), c.min_frames);
+    ASSERT_LE(p.frame_count(), c.max_frames);
+    for (int i = 0; i < p.frame_count(); ++i) {
+      SCOPED_TRACE(i);
+      const Image& f = p.frames[size_t(i)];
+      EXPECT_EQ(f.w, p.width());
+      EXPECT_EQ(f.h, p.height());
+      EXPECT_EQ(f.rgba.size(), size_t(f.w) * size_t(f.h) * 4);
+      EXPECT_TRUE(has_visible_pixel(f));
+    }
+  }
+
+  // Drawn at (-134, -85) with its top-left corner as origin, the flash covers the whole room.
+  const Picture& flash = picture("dead_blending");
+  EXPECT_EQ(flash.xorigin, 0);
+  EXPECT_EQ(flash.yorigin, 0);
+  EXPECT_GE(flash.width(), 134 + 720);
+  EXPECT_GE(flash.height(), 85 + 1280);
+
+  const Picture& player = picture("spr_player_left");
+  for (const char* name : {"spr_power_left", "spr_power_right", "powertop"}) {
+    SCOPED_TRACE(name);
+    const Picture& p = picture(name);
+    EXPECT_EQ(p.mask_right - p.mask_left, 77);
+    EXPECT_EQ(p.mask_bottom - p.mask_top, 78);
+    EXPECT_FLOAT_EQ(p.xorigin, float(p.mask_left) + 38.5f);
+    EXPECT_FLOAT_EQ(p.yorigin, float(p.mask_top));
+    EXPECT_EQ(p.width(), player.width());
+    EXPECT_EQ(p.height(), player.height());
+    EXPECT_FLOAT_EQ(p.xorigin, player.xorigin);
+    EXPECT_FLOAT_EQ(p.yorigin, player.yorigin);
+  }
+
+  // The pickup's mask sits inside its picture, a little smaller.
+  const Picture& pickup = picture("spr_power");
+  EXPECT_GT(pickup.mask_left, 0);
+  EXPECT_GT(pickup.mask_top, 0);
+  EXPECT_LT(pickup.mask_right, pickup.width());
+  EXPECT_LT(pickup.mask_bottom, pickup.height());
+}
+
 }  // namespace
 }  // namespace pel

@@ -54,8 +54,9 @@ TEST_F(FadeTest, OverlayDrawsAfterAllOtherScreenDrawingAndLeavesWhiteOpaque) {
   fadeToRoom(rt(), room_index("room1"), 30, kRed);
   rt().create("gui_painter", 0, 0);
   frame();
-  ASSERT_EQ(backend.full_screen_fills().size(), 2u);
-  const auto& last = backend.full_screen_fills().back();
+  const auto fills = backend.full_screen_fills();
+  ASSERT_EQ(fills.size(), 2u);
+  const auto& last = fills.back();
   EXPECT_EQ(last.color.r, 255);
   EXPECT_EQ(last.color.g, 0);
   EXPECT_EQ(rt().canvas().alpha(), 1);

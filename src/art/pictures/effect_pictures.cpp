@@ -57,12 +57,11 @@ Image death_flash() {
   std::vector<Entry> table(size_t(reach) + 1);
   for (int i = 0; i <= reach; ++i) {
     const Rgba c = flash_at(float(i)), next = flash_at(float(i + 1));
-    table[size_t(i)] = {{to_byte(c.r), to_byte(c.g), to_byte(c.b), 0},
-                        c.a * 255.f,
-                        (next.a - c.a) * 255.f};
+    table[size_t(i)] = {
+        {to_byte(c.r), to_byte(c.g), to_byte(c.b), 0}, c.a * 255.f, (next.a - c.a) * 255.f};
   }
   // A 4x4 ordered dither: the offset in 0..1 that replaces rounding's 0.5.
-  static constexpr std::array<float, 16> kBayer = {0,  8, 2,  10, 12, 4,  14, 6,
+  static constexpr std::array<float, 16> kBayer = {0, 8,  2, 10, 12, 4, 14, 6,
                                                    3, 11, 1, 9,  15, 7, 13, 5};
   // The pair stands on the middle column, so each row is worked out once for both halves.
   static_assert(kFlashW % 4 == 0 && kPairX * 2 == kFlashW);
@@ -126,19 +125,19 @@ struct ShardLook {
 constexpr ShardLook kCoolShard{rgb255(0, 185, 255), rgb255(140, 240, 255), rgb255(240, 255, 255)};
 constexpr ShardLook kWarmShard{rgb255(255, 35, 60), rgb255(255, 130, 150), rgb255(255, 228, 236)};
 
-// A broken piece of a square, long along +x because it flies turned to its motion.
-Image shard(const ShardLook& look, std::vector<Point> outline) {
+// A broken piece of a square, long along +x because it flies turned to its motion: two
+// overlapping splinters, so its outline has the notches of broken glass.
+Image shard(const ShardLook& look, std::vector<Point> big, std::vector<Point> small) {
   constexpr int kW = 14, kH = 10;
   Layer layer(kW, kH);
   Point mid{0, 0};
-  for (const Point& p : outline) mid.x += p.x, mid.y += p.y;
-  mid.x /= float(outline.size());
-  mid.y /= float(outline.size());
-  const Shape body = convex(std::move(outline));
-  halo(layer, body, fade(look.fringe, 0.7f), 1.2f);
-  fill(layer, body, radial_gradient(mid.x, mid.y, 5.5f, look.core, fade(look.fringe, 0.85f)),
+  for (const Point& p : big) mid.x += p.x / float(big.size()), mid.y += p.y / float(big.size());
+  const Shape a = convex(std::move(big)), b = convex(std::move(small));
+  const Shape body = [&](float x, float y) { return std::min(a(x, y), b(x, y)); };
+  halo(layer, body, fade(look.fringe, 0.6f), 1.f);
+  fill(layer, body, radial_gradient(mid.x, mid.y, 5.f, look.core, fade(look.fringe, 0.8f)),
        Blend::kAdd);
-  rim(layer, body, 1.f, solid(fade(look.light, 0.8f)), Blend::kAdd);
+  rim(layer, body, 0.9f, solid(fade(look.light, 0.9f)), Blend::kAdd);
   return layer.image();
 }
 
@@ -160,14 +159,14 @@ Image speed_line() {
 
 void add_effect_pictures(PictureBank& bank) {
   bank.add(single_frame("dead_blending", death_flash(), 0, 0));
-  bank.add(single_frame(
-      "blast_left",
-      shard(kCoolShard, {{0.8f, 5.6f}, {4.6f, 1.2f}, {13.2f, 3.6f}, {8.4f, 8.8f}, {3.f, 8.5f}}),
-      7, 5));
-  bank.add(single_frame(
-      "blast_right",
-      shard(kWarmShard, {{0.9f, 4.f}, {6.5f, 1.f}, {13.3f, 5.8f}, {6.f, 9.f}, {2.2f, 7.6f}}), 7,
-      5));
+  bank.add(single_frame("blast_left",
+                        shard(kCoolShard, {{0.6f, 6.4f}, {13.4f, 2.f}, {8.6f, 7.4f}},
+                              {{1.6f, 9.3f}, {3.6f, 3.2f}, {7.6f, 6.9f}}),
+                        7, 5));
+  bank.add(single_frame("blast_right",
+                        shard(kWarmShard, {{0.6f, 3.4f}, {13.4f, 6.6f}, {5.f, 8.9f}},
+                              {{3.4f, 0.7f}, {9.4f, 3.6f}, {4.4f, 5.6f}}),
+                        7, 5));
   bank.add(single_frame("spr_liner", speed_line(), 1.5f, 0));
   add_power_pictures(bank);
 }

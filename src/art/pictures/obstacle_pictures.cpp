@@ -51,10 +51,6 @@ Rgba over(Rgba a, Rgba b) {
           out};
 }
 
-Rgba scaled(Rgba c, float k) {
-  return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), c.a};
-}
-
 // Exact signed distance to a simple polygon.
 float sd_polygon(float x, float y, const Polygon& v) {
   float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
@@ -140,26 +136,37 @@ class Solid {
         px_.push_back(sample(float(ix) + 0.5f, float(iy) + 0.5f, body, finish));
   }
 
+  // Runs once per theme over every pixel, so it keeps to inline arithmetic.
   Image shade(const Theme& t) const {
     Image img(w_, h_);
-    for (int iy = 0; iy < h_; ++iy)
-      for (int ix = 0; ix < w_; ++ix) {
-        const SolidSample& s = px_[size_t(iy) * size_t(w_) + size_t(ix)];
-        const Rgba halo = fade(t.halo, s.halo);
-        Rgba out = halo;
-        if (s.body > 0) {
-          Rgba c = scaled(mix(t.deep, t.body, s.light), s.grain);
-          c = mix(c, t.deep, s.hazard);
-          c = mix(c, t.rim, s.lines);
-          c = mix(c, t.rim, s.rim);
-          c = mix(c, kPureWhite, 0.5f * s.hot);
-          out = over(fade(c, 0.96f * s.body), halo);
-        }
-        uint8_t* o = img.at(ix, iy);
-        const float rgba[4] = {out.r, out.g, out.b, out.a};
-        for (int k = 0; k < 4; ++k)
-          o[k] = uint8_t(std::lround(std::clamp(rgba[k], 0.f, 1.f) * 255));
+    const auto lerp = [](Rgba a, Rgba b, float k) {
+      return Rgba{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
+    };
+    const auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    for (size_t i = 0; i < px_.size(); ++i) {
+      const SolidSample& s = px_[i];
+      // Premultiplied: the body over its halo.
+      float r = t.halo.r * s.halo, g = t.halo.g * s.halo, b = t.halo.b * s.halo, a = s.halo;
+      if (s.body > 0) {
+        Rgba c = lerp(t.deep, t.body, s.light);
+        c = {c.r * s.grain, c.g * s.grain, c.b * s.grain, 1};
+        c = lerp(c, t.deep, s.hazard);
+        c = lerp(c, t.rim, s.lines);
+        c = lerp(c, t.rim, s.rim);
+        c = lerp(c, kPureWhite, 0.5f * s.hot);
+        const float k = 0.96f * s.body, keep = 1 - k;
+        r = c.r * k + r * keep;
+        g = c.g * k + g * keep;
+        b = c.b * k + b * keep;
+        a = k + a * keep;
       }
+      uint8_t* o = &img.rgba[i * 4];
+      if (a <= 0) continue;
+      o[0] = byte(r / a);
+      o[1] = byte(g / a);
+      o[2] = byte(b / a);
+      o[3] = byte(a);
+    }
     return img;
   }
 

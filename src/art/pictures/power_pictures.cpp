@@ -34,8 +34,9 @@ constexpr Rgba kGoldRim = rgb255(255, 226, 120);
 constexpr Rgba kGoldCore = rgb255(255, 252, 226);
 constexpr Rgba kDeepAmber = rgb255(120, 48, 0);
 
+// Min and max rather than clamp: this runs for every pixel of every image, without branches.
 uint8_t to_byte(float v) {
-  return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+  return uint8_t(std::min(std::max(v, 0.f), 1.f) * 255.f + 0.5f);
 }
 
 float sd_segment(float x, float y, float ax, float ay, float bx, float by) {
@@ -60,7 +61,7 @@ struct Segment {
 
 // The lightning mark: a neon zigzag stroke `size` tall, centred on (cx, cy).
 Shape bolt_glyph(float cx, float cy, float size, float half_width) {
-  static constexpr std::array<float, 8> kZig = {0.24f, -0.5f, -0.2f, 0.05f,
+  static constexpr std::array<float, 8> kZig = {0.24f, -0.5f,  -0.2f,  0.05f,
                                                 0.2f,  -0.05f, -0.24f, 0.5f};
   std::array<float, 8> p{};
   for (size_t i = 0; i < kZig.size(); i += 2) {
@@ -90,7 +91,7 @@ Image pickup(bool lit) {
            kRound;
   };
   const float glow_k = lit ? 1.f : 0.45f;
-  halo(layer, disc(kPickupC, kPickupC, 12), fade(kGoldHalo, 0.3f * glow_k), 8.f);
+  halo(layer, disc(kPickupC, kPickupC, 15), fade(kGoldHalo, 0.32f * glow_k), 7.f);
   halo(layer, gem, fade(kGoldHalo, 0.55f * glow_k), 3.f);
   // Four facets lit from the top left, a little brighter along the edges.
   fill(layer, gem, [&](float x, float y) {
@@ -114,13 +115,14 @@ Image pickup(bool lit) {
   const Shape mark = bolt_glyph(kPickupC, kPickupC, 22, 1.7f);
   halo(layer, mark, fade(kDeepAmber, 0.8f), 1.6f, Blend::kOver);
   fill(layer, mark, solid(lit ? kGoldCore : mix(kGoldCore, kGoldBody, 0.5f)));
+  if (lit) halo(layer, mark, fade(kGoldCore, 0.5f), 1.2f);
   return layer.image();
 }
 
 // ---- The squares: six kinds of light worked out once per pixel, then mixed with other
 // weights for each image.
 
-enum Part { kHalo, kBody, kCore, kRim, kHint, kCracks, kPartCount };
+enum Part { kHalo, kBody, kEmber, kCore, kRim, kHint, kCracks, kPartCount };
 using PartWeights = std::array<float, kPartCount>;
 
 // Premultiplied light that adds up.
@@ -134,11 +136,7 @@ struct Light {
 
 // Premultiplied light to a straight-alpha pixel; light past full alpha stays as bright as it can.
 void store(uint8_t* o, const Light& l) {
-  if (l.a <= 0.f) {
-    o[0] = o[1] = o[2] = o[3] = 0;
-    return;
-  }
-  const float cover = std::min(l.a, 1.f), inv = 1.f / cover;
+  const float cover = std::min(l.a, 1.f), inv = cover > 0.f ? 1.f / cover : 0.f;
   o[0] = to_byte(l.r * inv);
   o[1] = to_byte(l.g * inv);
   o[2] = to_byte(l.b * inv);
@@ -202,7 +200,10 @@ std::array<Light, kPartCount> square_light(float x, float y, Rgba own_colour,
   // Tinted glass, lit from its edges and a little more at the top.
   const float edge_light = std::exp(-std::max(0.f, -sd) / 6.f);
   const float top_light = 1.15f - 0.4f * (y - kSquare.top) / kSquareH;
-  l[kBody].add(kGoldBody, inside * (0.66f + 0.3f * edge_light) * top_light);
+  const float glass = inside * (0.66f + 0.3f * edge_light) * top_light;
+  l[kBody].add(kGoldBody, glass);
+  // The same glass cooled to a deep amber, for the dim images of the ending.
+  l[kEmber].add(kDeepAmber, glass);
   // A white core, wider and hotter than the players'.
   l[kCore].add(kGoldCore, 0.75f * inside * glow(sd_round_rect(x, y, kCoreBox, 9), 9.f));
   l[kRim].add(kGoldRim, inside - coverage(sd + 3.5f));
@@ -220,14 +221,22 @@ std::array<Light, kPartCount> square_light(float x, float y, Rgba own_colour,
   return l;
 }
 
-// Image 0 is the steady form; the ending loop dims it towards the middle, lets the cracks
-// glow through and the player's own colour show at the rim, with two hard flickers.
+// Image 0 is the steady form; the ending loop cools the glass to amber towards the middle,
+// lets the cracks crackle through and the player's own colour show at the rim, with two
+// hard flickers.
 PartWeights weights_for(int image) {
-  if (image == 0) return {1, 1, 1, 1, 0, 0};
+  if (image == 0) return {1, 1, 0, 1, 1, 0, 0};
   const float w = std::pow(std::sin(kPi * float(image) / float(kEndingFrames + 1)), 2.f);
   const float flicker = (image == 3 || image == 6) ? 0.55f : 1.f;
-  return {flicker * (1 - 0.7f * w), flicker * (1 - 0.55f * w), flicker * (1 - 0.85f * w),
-          1 - 0.45f * w,            0.9f * w,                  w * (1.4f - 0.4f * flicker)};
+  const float cool = std::min(1.f, 0.7f * w / flicker);
+  const float crackle = image % 2 ? 1.2f : 0.85f;
+  return {flicker * (1 - 0.7f * w),
+          1 - cool,
+          cool,
+          flicker * (1 - 0.85f * w),
+          flicker * (1 - 0.45f * w),
+          std::min(1.2f, 0.9f * w / flicker),
+          w * crackle};
 }
 
 Picture square_picture(std::string name, std::vector<Image> frames) {
@@ -273,9 +282,9 @@ Image power_overlay() {
   const Rgba edge = mix(kGoldRim, kPureWhite, 0.5f);
   rim(layer, body, 1.5f, solid(fade(edge, 0.95f)));
   constexpr float kDepth = 28, kInset = 4;
-  const Shape glass_area = round_rect(
-      {kSquare.left + kInset, kSquare.top + kInset, kSquare.right - kInset, kSquare.bottom - kInset},
-      kCorner - kInset);
+  const Shape glass_area = round_rect({kSquare.left + kInset, kSquare.top + kInset,
+                                       kSquare.right - kInset, kSquare.bottom - kInset},
+                                      kCorner - kInset);
   fill(
       layer,
       [&](float x, float y) {
@@ -328,8 +337,8 @@ Image gold_piece() {
   constexpr int kSize = 10;
   Layer layer(kSize, kSize);
   const Shape sq = round_rect({2.5f, 2.5f, 7.5f, 7.5f}, 1.2f);
-  halo(layer, sq, fade(kGoldHalo, 0.5f), 1.4f, Blend::kOver);
-  fill(layer, sq, radial_gradient(5, 5, 3.5f, mix(kGoldCore, kGoldRim, 0.3f), kGoldRim),
+  halo(layer, sq, fade(kGoldHalo, 0.65f), 1.5f, Blend::kOver);
+  fill(layer, sq, radial_gradient(5, 5, 3.5f, kGoldCore, mix(kGoldRim, kGoldBody, 0.5f)),
        Blend::kOver, 1.2f);
   return layer.image();
 }
@@ -342,23 +351,23 @@ constexpr float kCounterC = kCounterSize * 0.5f;
 // The ring's centre sits 40 units above the square's top edge.
 constexpr float kCounterOriginY = kCounterC + 40;
 constexpr float kRingR = 21;
-// From this image on the squares play their ending loop, and the ring pulses with them.
+// From this image on the squares play their ending loop (frame 200), and the ring with them.
 constexpr int kCounterEndingFrom = 220;
 
 // A pixel on or near the ring, whose light changes from image to image.
 struct RingPixel {
   size_t index;  // into the frame's pixels
   float turn;    // clockwise from the top, 0..1
-  float band;    // the ring's crisp band
-  float glow;    // its soft light
+  float band;    // the ring's crisp band, for a full ring
+  float glow;    // its soft light, likewise
   float dx, dy;  // offset from the centre
   Light rest;    // what it shows when spent
 };
 
 constexpr Rgba kTrack{kGoldRim.r, kGoldRim.g, kGoldRim.b, 0.12f};
-constexpr float kMarkLight = 0.8f;
-// How far the head's spark reaches, as a share of the ring.
-constexpr float kHeadReach = 8.f / (2 * kPi * kRingR);
+// How far from the ring the arc's light reaches, in pixels and as a share of a turn.
+constexpr float kRingReach = 9.5f;
+constexpr float kTurnReach = 0.08f;
 
 Picture countdown() {
   // Every image starts as the spent ring with its mark; only the ring pixels are redone.
@@ -378,15 +387,18 @@ Picture countdown() {
       p.dx = dx;
       p.dy = dy;
       p.rest.add(kTrack, p.band);
-      p.rest.add(kGoldCore, kMarkLight * coverage(mark(float(x) + 0.5f, float(y) + 0.5f)));
+      const float m = mark(float(x) + 0.5f, float(y) + 0.5f);
+      p.rest.add(kGoldRim, 0.9f * coverage(m));
+      p.rest.add(kGoldHalo, 0.35f * glow(m, 1.5f) * (1.f - coverage(m)));
       store(rest.at(x, y), p.rest);
-      if (off < 9.5f) ring.push_back(p);
+      if (off < kRingReach) ring.push_back(p);
     }
   std::sort(ring.begin(), ring.end(),
             [](const RingPixel& a, const RingPixel& b) { return a.turn < b.turn; });
-  const float ring_len = 2 * kPi * kRingR;
   const auto by_turn = [](const RingPixel& p, float t) { return p.turn < t; };
-  const auto at_turn = [&](float t) { return std::lower_bound(ring.begin(), ring.end(), t, by_turn); };
+  const auto at_turn = [&](float t) {
+    return std::lower_bound(ring.begin(), ring.end(), t, by_turn);
+  };
 
   Picture pic;
   pic.name = "conteggio";
@@ -394,34 +406,40 @@ Picture countdown() {
   float last_spent = 0, last_warm = -1, last_pulse = -1;
   for (int image = 0; image < kCounterImages; ++image) {
     const float spent = float(image) / float(kCounterImages - 1);
-    // Gold that warms towards orange as time runs out, pulsing with the squares' ending.
-    const float warm = smoothstep(0.45f, 1.f, spent);
+    // Steady gold until the squares start their ending; then it warms to orange and pulses.
+    const float ending = float(std::max(0, image - kCounterEndingFrom));
+    const float warm = smoothstep(0.f, 24.f, ending);
     const Rgba arc_colour = mix(kGoldRim, rgb255(255, 120, 30), warm);
-    const float pulse =
-        image < kCounterEndingFrom
-            ? 1.f
-            : 0.6f + 0.4f * std::cos(2 * kPi * float(image - kCounterEndingFrom) / 18.f);
+    const float pulse = ending > 0.f ? 0.6f + 0.4f * std::cos(2 * kPi * ending / 18.f) : 1.f;
     const float head_x = std::sin(2 * kPi * spent) * kRingR;
     const float head_y = -std::cos(2 * kPi * spent) * kRingR;
+    const bool last = image + 1 == kCounterImages;
     const auto redo = [&](Image& img, const RingPixel& p) {
-      // Arc coverage in pixels along the ring, from the moving start round to the top.
-      const float arc = image == 0 ? 1.f
-                                   : std::clamp((p.turn - spent) * ring_len + 0.5f, 0.f, 1.f) *
-                                         std::clamp((1.f - p.turn) * ring_len + 0.5f, 0.f, 1.f);
       const float hx = p.dx - head_x, hy = p.dy - head_y;
-      const float near = image + 1 < kCounterImages ? 1.f / (1.f + (hx * hx + hy * hy) / 6.f) : 0;
+      const float head2 = hx * hx + hy * hy;
+      float band = p.band, soft = p.glow;
+      // The arc runs clockwise from the moving start to the top; past its ends it has round
+      // caps, measured from the nearer end.
+      if (image > 0 && p.turn < spent) {
+        const float tx = p.dx, ty = p.dy + kRingR;
+        const float d = std::sqrt(std::min(head2, tx * tx + ty * ty));
+        band = coverage(d - 1.6f);
+        soft = d < kRingReach ? std::exp(-0.5f * d * d / 9.f) : 0.f;
+      }
+      const float spark = last ? 0.f : 1.f / (1.f + head2 / 6.f);
       Light l = p.rest;
-      l.add(arc_colour, p.band * 0.88f * arc * pulse);
-      l.add(kGoldHalo, p.glow * 0.4f * arc * pulse);
-      l.add(kPureWhite, near * near * pulse);
+      l.add(arc_colour, band * 0.88f * pulse);
+      l.add(kGoldHalo, soft * 0.4f * pulse);
+      l.add(kPureWhite, spark * spark * pulse);
       store(&img.rgba[p.index * 4], l);
     };
-    // While the look holds, an image differs from the last one only where the start moved;
-    // otherwise the whole unspent arc is redone. Turns are taken round the top either way.
+    // While the look holds, an image differs from the last one only around the moving start;
+    // otherwise everything from the start round to the cap at the top is redone.
     const bool same_look = warm == last_warm && pulse == last_pulse;
     Image img = same_look ? pic.frames.back() : rest;
-    const float lo = (same_look ? last_spent : spent) - kHeadReach;
-    const float hi = same_look ? spent + kHeadReach : std::max(1.f, spent + kHeadReach);
+    const float lo = (same_look ? last_spent : spent) - kTurnReach;
+    const float hi = same_look ? spent + kTurnReach : 1.f + kTurnReach;
+    // Turns are taken round the top, so a range may wrap past it.
     for (float shift : {-1.f, 0.f, 1.f}) {
       const float a = std::max(lo + shift, 0.f), b = std::min(hi + shift, 1.f);
       if (a < b) std::for_each(at_turn(a), at_turn(b), [&](const RingPixel& p) { redo(img, p); });
