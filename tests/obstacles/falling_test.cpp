@@ -73,10 +73,12 @@ TEST_F(FallingTest, TheLeftDoorLeavesOnlyBelowY1300AndTheRightOneOnLeaving) {
   const InstanceId l = left.id(), r = right.id();
   double right_top_when_gone = 0, left_y_when_gone = 0;
   for (int f = 0; f < 200 && (rt().find(l) || rt().find(r)); ++f) {
-    const double ly = left.y, rtop = rt().bounds_of(right).top;
-    const bool had_left = rt().find(l), had_right = rt().find(r);
+    const Instance* had_left = rt().find(l);
+    const Instance* had_right = rt().find(r);
+    const double ly = had_left ? left.y : 0;
+    const double rtop = had_right ? rt().bounds_of(right).top : 0;
     frame();
-    // It tests its y in its step, before the frame's move.
+    // The left door tests its y in its step, before the frame's move.
     if (had_left && !rt().find(l)) left_y_when_gone = ly;
     if (had_right && !rt().find(r)) right_top_when_gone = rtop + 15;
   }

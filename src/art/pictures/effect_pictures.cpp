@@ -64,7 +64,7 @@ Image death_flash() {
   static constexpr std::array<float, 16> kBayer = {0, 8,  2, 10, 12, 4, 14, 6,
                                                    3, 11, 1, 9,  15, 7, 13, 5};
   // The pair stands on the middle column, so each row is worked out once for both halves.
-  static_assert(kFlashW % 4 == 0 && kPairX * 2 == kFlashW);
+  static_assert(kPairX * 2 == kFlashW);
   constexpr int kHalf = kFlashW / 2;
   Image img(kFlashW, kFlashH);
   for (int y = 0; y < kFlashH; ++y) {

@@ -61,7 +61,9 @@ float sd_polygon(float x, float y, const Polygon& v) {
     const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
     const float bx = wx - ex * t, by = wy - ey * t;
     d = std::min(d, bx * bx + by * by);
-    const bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
+    const bool c1 = (y >= v[i].y);
+    const bool c2 = (y < v[j].y);
+    const bool c3 = (ex * wy > ey * wx);
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -464,8 +466,7 @@ void add_obstacle_pictures(PictureBank& bank) {
   bank.add(door("spr_d_left", 240, true));
   bank.add(door("spr_d_right", 190, false));
   add_eye_blocks(bank);
-  Picture gate = single_frame("spr_point", gate_band(), 0, 0);
-  bank.add(std::move(gate));
+  bank.add(single_frame("spr_point", gate_band(), 0, 0));
   bank.add(stage_band());
   bank.add(finish_band());
   bank.add(single_frame("spr_particle1", coin_shard(), 12, 12));

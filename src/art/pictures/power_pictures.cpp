@@ -34,16 +34,8 @@ constexpr Rgba kGoldRim = rgb255(255, 226, 120);
 constexpr Rgba kGoldCore = rgb255(255, 252, 226);
 constexpr Rgba kDeepAmber = rgb255(120, 48, 0);
 
-// Min and max rather than clamp: this runs for every pixel of every image, without branches.
 uint8_t to_byte(float v) {
-  return uint8_t(std::min(std::max(v, 0.f), 1.f) * 255.f + 0.5f);
-}
-
-float sd_segment(float x, float y, float ax, float ay, float bx, float by) {
-  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
-  const float ex = px - dx * t, ey = py - dy * t;
-  return std::sqrt(ex * ex + ey * ey);
+  return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
 // A segment ready for many distance tests: its start, its run and 1 / its squared length.
@@ -61,18 +53,17 @@ struct Segment {
 
 // The lightning mark: a neon zigzag stroke `size` tall, centred on (cx, cy).
 Shape bolt_glyph(float cx, float cy, float size, float half_width) {
+  // Top right, across to the left, a short step back right, down to the bottom left.
   static constexpr std::array<float, 8> kZig = {0.24f, -0.5f,  -0.2f,  0.05f,
                                                 0.2f,  -0.05f, -0.24f, 0.5f};
-  std::array<float, 8> p{};
-  for (size_t i = 0; i < kZig.size(); i += 2) {
-    p[i] = cx + kZig[i] * size;
-    p[i + 1] = cy + kZig[i + 1] * size;
-  }
-  return [p, half_width](float x, float y) {
-    float d = 1e9f;
-    for (size_t i = 0; i + 3 < p.size(); i += 2)
-      d = std::min(d, sd_segment(x, y, p[i], p[i + 1], p[i + 2], p[i + 3]));
-    return d - half_width;
+  std::vector<Segment> strokes;
+  for (size_t i = 0; i + 3 < kZig.size(); i += 2)
+    strokes.emplace_back(cx + kZig[i] * size, cy + kZig[i + 1] * size, cx + kZig[i + 2] * size,
+                         cy + kZig[i + 3] * size);
+  return [strokes, half_width](float x, float y) {
+    float d2 = 1e9f;
+    for (const Segment& s : strokes) d2 = std::min(d2, s.distance2(x, y));
+    return std::sqrt(d2) - half_width;
   };
 }
 
@@ -119,7 +110,7 @@ Image pickup(bool lit) {
   return layer.image();
 }
 
-// ---- The squares: six kinds of light worked out once per pixel, then mixed with other
+// ---- The squares: their kinds of light worked out once per pixel, then mixed with other
 // weights for each image.
 
 enum Part { kHalo, kBody, kEmber, kCore, kRim, kHint, kCracks, kPartCount };
@@ -225,18 +216,22 @@ std::array<Light, kPartCount> square_light(float x, float y, Rgba own_colour,
 // lets the cracks crackle through and the player's own colour show at the rim, with two
 // hard flickers.
 PartWeights weights_for(int image) {
-  if (image == 0) return {1, 1, 0, 1, 1, 0, 0};
+  PartWeights k{};
+  if (image == 0) {
+    k[kHalo] = k[kBody] = k[kCore] = k[kRim] = 1;
+    return k;
+  }
   const float w = std::pow(std::sin(kPi * float(image) / float(kEndingFrames + 1)), 2.f);
   const float flicker = (image == 3 || image == 6) ? 0.55f : 1.f;
   const float cool = std::min(1.f, 0.7f * w / flicker);
-  const float crackle = image % 2 ? 1.2f : 0.85f;
-  return {flicker * (1 - 0.7f * w),
-          1 - cool,
-          cool,
-          flicker * (1 - 0.85f * w),
-          flicker * (1 - 0.45f * w),
-          std::min(1.2f, 0.9f * w / flicker),
-          w * crackle};
+  k[kHalo] = flicker * (1 - 0.7f * w);
+  k[kBody] = 1 - cool;
+  k[kEmber] = cool;
+  k[kCore] = flicker * (1 - 0.85f * w);
+  k[kRim] = flicker * (1 - 0.45f * w);
+  k[kHint] = std::min(1.2f, 0.9f * w / flicker);
+  k[kCracks] = w * (image % 2 ? 1.2f : 0.85f);
+  return k;
 }
 
 Picture square_picture(std::string name, std::vector<Image> frames) {
