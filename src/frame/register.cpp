@@ -1,14 +1,15 @@
 #include "directors/director_kinds.h"
+#include "effects/background.h"
 #include "effects/lightning.h"
 #include "effects/under_particle.h"
-#include "obstacles/obstacle_kinds.h"
 #include "frame/game.h"
 #include "frame/rooms.h"
 #include "frame/start_room.h"
+#include "obstacles/obstacle_kinds.h"
 #include "players/end_objects.h"
 #include "players/pair_kinds.h"
-#include "power/power_form.h"
 #include "players/player.h"
+#include "power/power_form.h"
 #include "screens/screen_kinds.h"
 
 namespace pel {
@@ -25,6 +26,7 @@ void register_game(Runtime& rt) {
   Kinds& k = rt.kinds();
   k.add<UpScale>("o_up_scale");
   register_lightning_kinds(rt);
+  register_background_kinds(rt);
   register_pair_kinds(rt);
   register_under_particle_kinds(rt);
   register_obstacle_kinds(rt);

@@ -156,17 +156,35 @@ void register_rooms(Runtime& rt) {
     if (name == "init") {
       r.layout = {{"o_up_scale", 0, 0}};
     } else if (is_play_room(name)) {
-      r.layout = play_layout();
+      r.layout = {{"particle_bg", 0, 0}};
+      for (Placement& p : play_layout()) r.layout.push_back(std::move(p));
       r.backdrop = "bg_night";
       int level = level_of_room(name);
       if (name == "game_play") {
         r.layout.push_back({"control", 0, 0});
+        r.layout.push_back({"xveiw_shifter", 360, 0});
       } else if (level == 0) {
         r.layout.push_back({"controlHD", 0, 0});
         r.start_code = training_room_start;
       } else {
         r.start_code = [level](Runtime& rt) { level_room_start(rt, level); };
       }
+    } else if (name == "levelcomplete6" || name == "levelcomplete7") {
+      // The tier ends run their whole sequence as these rooms start.
+      r.layout = {{name == "levelcomplete6" ? "player_b_last1" : "player_b_last2", 360, 800}};
+      r.backdrop = "bg_night";
+    } else if (name == "room0" || name == "room1") {
+      // The demonstration rooms: a free pair to try the cameras and the background shapes.
+      r.layout = {{name == "room0" ? "particle_bg1" : "particle_bg2", 0, 0}};
+      for (Placement& p : play_layout()) r.layout.push_back(std::move(p));
+      if (name == "room0") {
+        r.layout.push_back({"camerazoom", 360, 640});
+        r.layout.push_back({"scintilla", 360, 300});
+      } else {
+        r.layout.push_back({"xomm", 360, 500});
+        r.layout.push_back({"zoom", 360, 640});
+      }
+      r.backdrop = "bg_night";
     } else {
       r.backdrop = "bg_night";
     }

@@ -32,8 +32,10 @@ TEST_F(FirstRun, PromptsThenPatternsThenTheFinishLeadsOnWithTheScore) {
   // finish marker has carried the level away.
   int patterns_seen = 0;
   for (int f = 0; f < 4000 && rt().room_name() == "game_playHD"; ++f) {
-    if (rt().exists("player_left") && !rt().exists("player_b_last")) press(Key::kQ);
-    else frame();
+    if (rt().exists("player_left") && !rt().exists("player_b_last"))
+      press(Key::kQ);
+    else
+      frame();
     patterns_seen = std::max(patterns_seen, game().g.score);
   }
   EXPECT_EQ(rt().room_name(), "levelcomplete");
