@@ -153,23 +153,29 @@ void marker_sparks(Game& game, Channel c, PictureId spark, double x, double y) {
   channel_emit(game, c, x, y, 5);
 }
 
-void end_burst(Game& game, double x, double y) {
+void side_burst(Game& game, bool left, double x, double y) {
   struct Step {
     Channel channel;
     const char* picture;
     double speed_max, turn;
     int life_max;
   };
-  static constexpr Step kSteps[] = {{Channel::kLblast, "blast_left", 20, 6, 70},
-                                    {Channel::kLtop, "spark_left", 50, 0, 60},
-                                    {Channel::kRblast, "blast_right", 20, 6, 70},
+  static constexpr Step kLeft[] = {{Channel::kLblast, "blast_left", 20, 6, 70},
+                                   {Channel::kLtop, "spark_left", 50, 0, 60}};
+  static constexpr Step kRight[] = {{Channel::kRblast, "blast_right", 20, 6, 70},
                                     {Channel::kRtop, "spark_right", 50, 0, 60}};
-  for (const Step& s : kSteps) {
+  for (const Step& s : left ? kLeft : kRight) {
+    // Rooms without a director have no channels.
     ParticleType* t = channel_type(game, s.channel);
     if (!t) continue;
     spray(*t, picture_or_none(game, s.picture), 5, s.speed_max, s.turn, 20, s.life_max);
     channel_emit(game, s.channel, x, y, 10);
   }
+}
+
+void end_burst(Game& game, double x, double y) {
+  side_burst(game, true, x, y);
+  side_burst(game, false, x, y);
 }
 
 }  // namespace pel

@@ -26,7 +26,9 @@ namespace pel {
 
 // Sparks a square throws while it touches a middle marker: five on its own top channel.
 void marker_sparks(Game& game, Channel c, PictureId spark, double x, double y);
-// The burst of an end object: ten blast pieces and ten sparks from each side, at (x, y).
+// Ten blast pieces and ten sparks of one side's channels at (x, y).
+void side_burst(Game& game, bool left, double x, double y);
+// The burst of an end object: both sides, left first.
 void end_burst(Game& game, double x, double y);
 
 }  // namespace pel

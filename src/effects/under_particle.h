@@ -17,7 +17,14 @@ class UnderParticle : public GameInstance {
 
  protected:
   virtual const char* picture_name() const = 0;
+  // At the training room's falling speed of 15 a piece starts fully opaque; faster rooms make
+  // it start above 1, so it lasts longer before fading.
+  virtual double start_alpha() const { return G().vspeed - 14; }
+  virtual bool shrinks() const { return true; }
 };
+
+// The two pieces a square sheds below itself every frame, of the given under-particle kind.
+void shed_pieces(Instance& square, const char* kind);
 
 // Under the right square.
 class PlayerParticleRed : public UnderParticle {

@@ -8,39 +8,9 @@ namespace pel {
 
 namespace {
 
-// A spray in every direction, turned to its motion.
-void spray(ParticleType& t, PictureId picture, double speed_max, double turn, int life_max) {
-  t.picture = picture;
-  t.animate = t.stretch = t.random_frame = false;
-  t.set_alpha1(1);
-  t.speed_min = 5;
-  t.speed_max = speed_max;
-  t.speed_incr = t.speed_wobble = 0;
-  t.dir_min = 0;
-  t.dir_max = 359;
-  t.dir_incr = 0;
-  t.dir_wobble = 2;
-  t.gravity = 0;
-  t.orient_min = t.orient_max = 0;
-  t.orient_incr = turn;
-  t.orient_wobble = 0;
-  t.orient_relative = true;
-  t.additive = true;
-  t.life_min = 20;
-  t.life_max = life_max;
-}
-
+// The right side's blast pieces and sparks, as at a death.
 void burst(Game& game, double x, double y) {
-  const PictureBank& pictures = game.rt.pictures();
-  // Rooms without a director have no channels; the shard still flies.
-  if (ParticleType* t = channel_type(game, Channel::kRblast)) {
-    spray(*t, pictures.find("blast_right"), 20, 6, 70);
-    channel_emit(game, Channel::kRblast, x, y, 10);
-  }
-  if (ParticleType* t = channel_type(game, Channel::kRtop)) {
-    spray(*t, pictures.find("spark_right"), 50, 0, 60);
-    channel_emit(game, Channel::kRtop, x, y, 10);
-  }
+  side_burst(game, false, x, y);
 }
 
 }  // namespace

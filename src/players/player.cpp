@@ -33,20 +33,7 @@ void PlayerBase::update_trail() {
 }
 
 void PlayerBase::shed_under_particles() {
-  struct Piece {
-    double vspeed, gravity, delta;
-  };
-  // Two pieces a frame, the second a little faster and fading sooner.
-  static constexpr Piece kPieces[2] = {{1, 2, 0.03}, {1.1, 1.8, 0.04}};
-  for (const Piece& p : kPieces) {
-    double px = std::trunc(x - 32 + rt().random().random(70));
-    auto* u = dynamic_cast<UnderParticle*>(rt().create(under_kind_, px, y + 78));
-    if (!u || !u->alive()) continue;
-    u->vspeed = p.vspeed;
-    u->gravity = p.gravity;
-    u->gravity_direction = 270;
-    u->delta = p.delta;
-  }
+  shed_pieces(*this, under_kind_);
 }
 
 void PlayerBase::draw_pair_member() {

@@ -40,22 +40,6 @@ void PowerSquare::on_collision(Instance& other, KindId /*with*/) {
     }
 }
 
-void PowerSquare::shed_pieces() {
-  struct Piece {
-    double vspeed, gravity, delta;
-  };
-  static constexpr Piece kPieces[2] = {{1, 2, 0.03}, {1.1, 1.8, 0.04}};
-  for (const Piece& p : kPieces) {
-    double px = std::trunc(x - 32 + rt().random().random(70));
-    auto* u = dynamic_cast<PlayerParticleYellow*>(rt().create("playerparticleyellow", px, y + 78));
-    if (!u || !u->alive()) continue;
-    u->vspeed = p.vspeed;
-    u->gravity = p.gravity;
-    u->gravity_direction = 270;
-    u->delta = p.delta;
-  }
-}
-
 void PowerSquare::on_draw() {
   draw_self();
   if (PictureId top = rt().pictures().find("powertop"); top != kNoPicture)
@@ -92,7 +76,7 @@ void PowerLeft::on_step() {
     edge_spark(game(), Channel::kLtop, spark);
     edge_spark(game(), Channel::kLbottom, spark);
   }
-  shed_pieces();
+  shed_pieces(*this, "playerparticleyellow");
 }
 
 void PowerLeft::on_timer(int index) {
@@ -135,7 +119,7 @@ void PowerRight::on_step() {
     edge_spark(game(), Channel::kRtop, spark);
     edge_spark(game(), Channel::kRbottom, spark);
   }
-  shed_pieces();
+  shed_pieces(*this, "playerparticleyellow");
 }
 
 void PowerRight::on_timer(int index) {
@@ -149,15 +133,9 @@ void PowerRight::on_timer(int index) {
 
 // --- Pieces and counter -------------------------------------------------------------------
 
-void PlayerParticleYellow::on_create() {
-  sprite_index = picture_or(rt(), "spr_playerparticleyellow", "spr_playerparticle");
-  image_speed = 0;
-  image_alpha = 0.5;
-}
-
-void PlayerParticleYellow::on_step() {
-  image_alpha -= delta;
-  if (image_alpha <= 0) rt().destroy(*this);
+const char* PlayerParticleYellow::picture_name() const {
+  return rt().pictures().find("spr_playerparticleyellow") != kNoPicture ? "spr_playerparticleyellow"
+                                                                        : "spr_playerparticle";
 }
 
 void Conteggio::on_create() {

@@ -17,7 +17,6 @@ class PowerSquare : public GameInstance {
 
  protected:
   void init_square();
-  void shed_pieces();
   double move() const { return 9 * moveSpeed; }
   bool held_left() const { return rt().input().held(Key::kLeft); }
   bool held_right() const { return rt().input().held(Key::kRight); }
@@ -47,14 +46,12 @@ class PowerRight : public PowerSquare {
   bool is_left() const override { return false; }
 };
 
-// The gold pieces under the power squares: they fade but do not shrink.
-class PlayerParticleYellow : public GameInstance {
- public:
-  double delta = 0;
-  void on_create() override;
-  void on_step() override;
-  void on_outside_room() override { rt().destroy(*this); }
-  void on_room_end() override { rt().destroy(*this); }
+// The gold pieces under the power squares: they start half clear and fade, but do not shrink.
+class PlayerParticleYellow : public UnderParticle {
+ protected:
+  const char* picture_name() const override;
+  double start_alpha() const override { return 0.5; }
+  bool shrinks() const override { return false; }
 };
 
 // The countdown that rides on the left power square.
