@@ -15,17 +15,8 @@ constexpr int kHeadsUpDepth = -1000;  // over everything that falls
 constexpr int kFinishDelay = 120;
 constexpr double kPromptX = 360, kPromptY = 300;
 
-bool known(Runtime& rt, const char* kind) {
-  return rt.kinds().find(kind) != kNoKind;
-}
-
-// Kinds from other parts of the game are created only once they are registered.
-void create_if_known(Runtime& rt, const char* kind, double x, double y) {
-  if (known(rt, kind)) rt.create(kind, x, y);
-}
-
 void destroy_every(Runtime& rt, const char* kind) {
-  if (known(rt, kind)) rt.each(kind, [&](Instance& in) { rt.destroy(in); });
+  rt.each(kind, [&](Instance& in) { rt.destroy(in); });
 }
 
 // The four wall channels go with the room; the blast pair outlives it (its sparks are still
@@ -71,15 +62,13 @@ void Director::on_create() {
 }
 
 void Director::start() {
-  // Until the prompts exist, a first run starts at once rather than waiting for nothing.
-  const bool prompt_ready = known(rt(), p_.prompt);
   auto show_prompt = [&] {
     if (!rt().exists(p_.prompt)) rt().create(p_.prompt, kPromptX, kPromptY);
   };
   auto at_once = [&] {
     if (!p_.starts_timers_of) {
       start_timers(*this);
-    } else if (known(rt(), p_.starts_timers_of)) {
+    } else {
       rt().each(p_.starts_timers_of, [&](Instance& d) { start_timers(d); });
     }
   };
@@ -88,16 +77,13 @@ void Director::start() {
       at_once();
       break;
     case StartRule::kPromptOnFirstRun:
-      if (var_highScoreData < 1 && prompt_ready)
+      if (var_highScoreData < 1)
         show_prompt();
       else
         at_once();
       break;
     case StartRule::kPromptAlways:
-      if (prompt_ready)
-        show_prompt();
-      else
-        at_once();
+      show_prompt();
       break;
     case StartRule::kAtOnceOnFreshRun:
       if (G().score < 1) at_once();
@@ -122,7 +108,7 @@ void Director::on_timer(int index) {
       stage_up();
       break;
     case 3:
-      create_if_known(rt(), "stageuparrivo", 0, 0);
+      rt().create("stageuparrivo", 0, 0);
       break;
     case 4:
       speed_lines();
@@ -137,8 +123,7 @@ void Director::spawn() {
   const SlotDraw::Range r = score > p_.draw.threshold ? p_.draw.upper : p_.draw.lower;
   a = rt().random().irange(r.first, r.last);
   if (a >= 1 && a <= int(p_.slots.size()))
-    for (const Piece& piece : p_.slots[size_t(a - 1)])
-      create_if_known(rt(), piece.kind, piece.x, piece.y);
+    for (const Piece& piece : p_.slots[size_t(a - 1)]) rt().create(piece.kind, piece.x, piece.y);
 
   // The tests see the score this spawn found; they never overlap.
   const auto& points = p_.stage_up.points;
@@ -168,7 +153,7 @@ void Director::power_check() {
 void Director::stage_up() {
   // Timer 0 fires first in the frame both expire and cancels this one: one marker per pause.
   set_timer(2, p_.stage_up.pause);
-  create_if_known(rt(), p_.stage_up.marker, 0, 0);
+  rt().create(p_.stage_up.marker, 0, 0);
   set_timer(0, p_.stage_up.pause);
 }
 
