@@ -58,6 +58,9 @@ void Input::update_virtual_keys() {
   // Key-down events keep their order; presses through virtual keys follow.
   std::vector<Key> downs;
   downs.swap(pressed_order_);
+  // A key that went down and up again within one frame was still pressed (and released).
+  for (Key k : downs)
+    if (!was_held_[idx(k)] && !pressed_[idx(k)]) pressed_[idx(k)] = released_[idx(k)] = true;
   auto listed = [&](Key k) {
     return std::find(pressed_order_.begin(), pressed_order_.end(), k) != pressed_order_.end();
   };

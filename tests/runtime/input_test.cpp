@@ -44,6 +44,16 @@ TEST(Keys, HeldPressedAndReleasedFollowTheEvents) {
   }
 }
 
+TEST(Keys, ADownAndUpWithinOneFrameStillCountsAsAPress) {
+  Input in;
+  frame(in, {key_down(Key::kR), key_up(Key::kR)});
+  EXPECT_EQ(state(in, Key::kR), (KeyState{false, true, true}));
+  ASSERT_EQ(in.pressed_keys().size(), 1u);
+  EXPECT_EQ(in.pressed_keys()[0], Key::kR);
+  frame(in, {});
+  EXPECT_EQ(state(in, Key::kR), (KeyState{false, false, false}));
+}
+
 TEST(Keys, PressedKeysComeInTheOrderTheyWentDown) {
   Input in;
   frame(in, {key_down(Key::kSpace), key_down(Key::kRight), key_down(Key::kLeft)});
