@@ -41,53 +41,60 @@ std::vector<pel::InputEvent> keys_for(long frame) {
   }
 }
 
-void BM_Step(benchmark::State& state) {
-  auto s = play_room(nullptr);
+// Times one half of each frame: the logic (step) or the draw phase; the other half and the
+// room change still run, untimed, so the game goes on as it would.
+template <class Keys>
+void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_draw) {
   for (auto _ : state) {
-    s->step(keys_for(s->rt().frame()));
-    state.PauseTiming();
-    s->draw();
-    s->finish();
+    if (time_draw) state.PauseTiming();
+    s.step(keys());
+    if (time_draw)
+      state.ResumeTiming();
+    else
+      state.PauseTiming();
+    s.draw();
+    if (time_draw) state.PauseTiming();
+    s.finish();
     state.ResumeTiming();
   }
-  state.counters["instances"] = s->rt().instance_count();
-  state.counters["particles"] = s->rt().particles().live_particles();
+  state.counters["instances"] = s.rt().instance_count();
+  state.counters["particles"] = s.rt().particles().live_particles();
+}
+
+std::unique_ptr<pel::SdlVideo> offscreen(benchmark::State& state) {
+  std::string error;
+  auto video = pel::SdlVideo::open_offscreen(&error);
+  if (!video) state.SkipWithError(("no offscreen renderer: " + error).c_str());
+  return video;
+}
+
+// The training room with the pair sweeping.
+struct SweepRoom {
+  std::unique_ptr<pel::Session> s;
+  explicit SweepRoom(pel::CanvasBackend* canvas = nullptr) : s(play_room(canvas)) {}
+  auto keys() {
+    return [this] { return keys_for(s->rt().frame()); };
+  }
+};
+
+void BM_Step(benchmark::State& state) {
+  SweepRoom r;
+  time_frames(state, *r.s, r.keys(), false);
 }
 BENCHMARK(BM_Step);
 
 void BM_DrawHandlers(benchmark::State& state) {
-  auto s = play_room(nullptr);
-  for (auto _ : state) {
-    state.PauseTiming();
-    s->step(keys_for(s->rt().frame()));
-    state.ResumeTiming();
-    s->draw();
-    state.PauseTiming();
-    s->finish();
-    state.ResumeTiming();
-  }
+  SweepRoom r;
+  time_frames(state, *r.s, r.keys(), true);
 }
 BENCHMARK(BM_DrawHandlers);
 
 // Real rasterising through the OpenGL renderer (offscreen), when this machine has one.
 void BM_DrawOffscreenGL(benchmark::State& state) {
-  std::string error;
-  auto video = pel::SdlVideo::open_offscreen(&error);
-  if (!video) {
-    state.SkipWithError(("no offscreen renderer: " + error).c_str());
-    return;
-  }
-  auto s = play_room(&video->canvas());
-  for (auto _ : state) {
-    state.PauseTiming();
-    s->step(keys_for(s->rt().frame()));
-    state.ResumeTiming();
-    s->draw();
-    state.PauseTiming();
-    s->finish();
-    state.ResumeTiming();
-  }
-  state.counters["triangles"] = s->rt().canvas().triangles_drawn();
+  auto video = offscreen(state);
+  if (!video) return;
+  SweepRoom r(&video->canvas());
+  time_frames(state, *r.s, r.keys(), true);
 }
 BENCHMARK(BM_DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 
@@ -95,70 +102,39 @@ BENCHMARK(BM_DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 // shortest interval. The pair keeps to the power form, so obstacles shatter into shards and
 // sparks instead of ending the run.
 struct BusyRoom {
-  std::unique_ptr<pel::Session> s = play_room(nullptr, "game_play");
-  std::vector<pel::InputEvent> keys() {
+  std::unique_ptr<pel::Session> s;
+  explicit BusyRoom(pel::CanvasBackend* canvas = nullptr) : s(play_room(canvas, "game_play")) {
+    for (int i = 0; i < 600; ++i) s->run_frame(next_keys());  // fill the room first
+  }
+  std::vector<pel::InputEvent> next_keys() {
     using T = pel::InputEvent::Type;
     s->game().g.score = std::max(s->game().g.score, 151);
     auto ev = keys_for(s->rt().frame());
-    if (s->rt().exists("player_left"))
-      ev.push_back({T::kKeyDown, pel::Key::kQ});
-    else
-      ev.push_back({T::kKeyUp, pel::Key::kQ});
+    ev.push_back({s->rt().exists("player_left") ? T::kKeyDown : T::kKeyUp, pel::Key::kQ});
     return ev;
+  }
+  auto keys() {
+    return [this] { return next_keys(); };
   }
 };
 
 void BM_BusyStep(benchmark::State& state) {
-  BusyRoom b;
-  for (int i = 0; i < 600; ++i) b.s->run_frame(b.keys());  // fill the room first
-  for (auto _ : state) {
-    b.s->step(b.keys());
-    state.PauseTiming();
-    b.s->draw();
-    b.s->finish();
-    state.ResumeTiming();
-  }
-  state.counters["instances"] = b.s->rt().instance_count();
-  state.counters["particles"] = b.s->rt().particles().live_particles();
+  BusyRoom r;
+  time_frames(state, *r.s, r.keys(), false);
 }
 BENCHMARK(BM_BusyStep);
 
 void BM_BusyDrawHandlers(benchmark::State& state) {
-  BusyRoom b;
-  for (int i = 0; i < 600; ++i) b.s->run_frame(b.keys());
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.s->step(b.keys());
-    state.ResumeTiming();
-    b.s->draw();
-    state.PauseTiming();
-    b.s->finish();
-    state.ResumeTiming();
-  }
+  BusyRoom r;
+  time_frames(state, *r.s, r.keys(), true);
 }
 BENCHMARK(BM_BusyDrawHandlers);
 
-// The busy room rasterised through the OpenGL renderer (offscreen).
 void BM_BusyDrawOffscreenGL(benchmark::State& state) {
-  std::string error;
-  auto video = pel::SdlVideo::open_offscreen(&error);
-  if (!video) {
-    state.SkipWithError(("no offscreen renderer: " + error).c_str());
-    return;
-  }
-  BusyRoom b;
-  b.s->rt().canvas().set_backend(video->canvas());
-  for (int i = 0; i < 600; ++i) b.s->run_frame(b.keys());
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.s->step(b.keys());
-    state.ResumeTiming();
-    b.s->draw();
-    state.PauseTiming();
-    b.s->finish();
-    state.ResumeTiming();
-  }
-  state.counters["triangles"] = b.s->rt().canvas().triangles_drawn();
+  auto video = offscreen(state);
+  if (!video) return;
+  BusyRoom r(&video->canvas());
+  time_frames(state, *r.s, r.keys(), true);
 }
 BENCHMARK(BM_BusyDrawOffscreenGL)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,8 @@
 // The game on top of the runtime: its shared values and the base of its kinds.
 #pragma once
 
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "frame/globals.h"
 #include "runtime/runtime.h"

@@ -15,6 +15,11 @@ void burst(Game& game, double x, double y) {
 
 }  // namespace
 
+void Shard::on_end_step() {
+  const RoomDef& r = rt().room_def();
+  if (x + size < 0 || x > r.width || y + size < 0 || y > r.height) rt().destroy(*this);
+}
+
 void Shard::on_create() {
   Random& random = rt().random();
   rt().each(kind(), [&](Instance& s) {

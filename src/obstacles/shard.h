@@ -19,6 +19,9 @@ class Shard : public GameInstance {
 
   void on_create() override;
   void on_timer(int index) override;
+  // A shard that has flown wholly out of the room goes, or every new burst would keep
+  // re-aiming it and it would never end.
+  void on_end_step() override;
   void on_draw() override;
 };
 

@@ -4,7 +4,9 @@
 namespace pel {
 
 namespace {
-Trace& trace(Runtime& rt, const char* ev) { return rt.trace().begin(rt.frame(), ev); }
+Trace& trace(Runtime& rt, const char* ev) {
+  return rt.trace().begin(rt.frame(), ev);
+}
 }  // namespace
 
 void LocalGameServices::sign_in() {

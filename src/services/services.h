@@ -38,9 +38,9 @@ class Device {
 };
 
 struct ServiceSettings {
-  bool network = true;     // --network on|off
-  bool ads_ready = true;   // --ads ready|none
-  bool answer_yes = false; // --answer yes|no
+  bool network = true;      // --network on|off
+  bool ads_ready = true;    // --ads ready|none
+  bool answer_yes = false;  // --answer yes|no
 };
 
 // Local stand-ins: they keep state in memory, post notices to the runtime and trace

@@ -186,11 +186,21 @@ TEST_F(ShatterWorld, ANewShardReAimsAndProlongsTheShardsOfItsKindInFlight) {
   EXPECT_GE(first.speed(), 16);
   EXPECT_LE(first.speed(), 25);
   const InstanceId id = first.id();
+  // Held in the room, so only the timer can end it.
+  first.set_speed(0);
   for (int i = 0; i < 59; ++i) frame();
   EXPECT_NE(rt().find(id), nullptr);
   frame();
   EXPECT_EQ(rt().find(id), nullptr);
   EXPECT_TRUE(shards().empty());
+}
+
+TEST_F(ShatterWorld, AShardThatLeavesTheRoomGoesBeforeItsTimer) {
+  Instance& s = *rt().create("particle", 300, 300);
+  const InstanceId id = s.id();
+  s.set_motion(25, 0);  // 420 units to the right edge: gone within 20 frames
+  for (int i = 0; i < 20 && rt().find(id); ++i) frame();
+  EXPECT_EQ(rt().find(id), nullptr);
 }
 
 // The real power form on a real obstacle.

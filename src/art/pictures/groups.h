@@ -3,12 +3,18 @@
 
 #include <string>
 
+#include "art/pictures/paint.h"
 #include "runtime/picture.h"
 
 namespace pel::art {
 
 // A one-frame picture with its origin and a mask covering the whole frame.
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin);
+
+// A spark: a thin streak along +x, head at the right, white core, tinted fringe.
+Image spark_streak(Rgba fringe_colour, float fringe_weight);
+// A falling piece: a tiny soft-edged square with its own glow.
+Image falling_piece(Rgba halo_colour, float halo_alpha, float halo_width, Rgba core, Rgba rim);
 
 // The pair: squares, their overlays, trails, edge sparks and falling pieces.
 void add_player_pictures(PictureBank& bank);

@@ -135,8 +135,9 @@ Image trail(const Palette& pal) {
   return layer.image();
 }
 
-// An edge spark: a thin streak along +x, head at the right, white core, tinted fringe.
-Image spark(const Palette& pal) {
+}  // namespace
+
+Image spark_streak(Rgba fringe_colour, float fringe_weight) {
   constexpr int kW = 28, kH = 6;
   Layer layer(kW, kH);
   paint(
@@ -148,24 +149,24 @@ Image spark(const Palette& pal) {
         const float length = smoothstep(0.f, 0.85f, t) * (1.f - smoothstep(0.9f, 1.f, t));
         const float fringe = std::exp(-std::pow(dy / (thick + 0.9f), 2.f)) * length;
         const float core = std::exp(-std::pow(dy / (thick * 0.55f), 2.f)) * length;
-        Rgba c = mix(pal.halo, kPureWhite, std::min(core * 1.2f, 1.f));
-        c.a = std::clamp(0.65f * fringe + 0.6f * core, 0.f, 1.f);
+        Rgba c = mix(fringe_colour, kPureWhite, std::min(core * 1.2f, 1.f));
+        c.a = std::clamp(fringe_weight * fringe + 0.6f * core, 0.f, 1.f);
         return c;
       },
       Blend::kAdd);
   return layer.image();
 }
 
-// A falling piece: a tiny soft-edged square with its own glow.
-Image piece(const Palette& pal) {
+Image falling_piece(Rgba halo_colour, float halo_alpha, float halo_width, Rgba core, Rgba rim) {
   constexpr int kSize = 10;
   Layer layer(kSize, kSize);
   const Shape sq = round_rect({2.5f, 2.5f, 7.5f, 7.5f}, 1.2f);
-  halo(layer, sq, fade(pal.halo, 0.45f), 1.4f, Blend::kOver);
-  fill(layer, sq, radial_gradient(5, 5, 3.5f, mix(pal.core, pal.rim, 0.3f), pal.rim), Blend::kOver,
-       1.2f);
+  halo(layer, sq, fade(halo_colour, halo_alpha), halo_width, Blend::kOver);
+  fill(layer, sq, radial_gradient(5, 5, 3.5f, core, rim), Blend::kOver, 1.2f);
   return layer.image();
 }
+
+namespace {
 
 // The picture names of one square and everything that goes with it.
 struct SideNames {
@@ -182,8 +183,10 @@ void add_side(PictureBank& bank, const Palette& pal, const SideNames& names) {
   bank.add(square_picture(names.top_play, square_overlay(pal, false)));
   bank.add(square_picture(names.top_home, square_overlay(pal, true)));
   bank.add(single_frame(names.trail, trail(pal), 0, 0));
-  bank.add(single_frame(names.spark, spark(pal), 14, 3));
-  bank.add(single_frame(names.piece, piece(pal), 5, 5));
+  bank.add(single_frame(names.spark, spark_streak(pal.halo, 0.65f), 14, 3));
+  bank.add(single_frame(names.piece,
+                        falling_piece(pal.halo, 0.45f, 1.4f, mix(pal.core, pal.rim, 0.3f), pal.rim),
+                        5, 5));
 }
 
 }  // namespace

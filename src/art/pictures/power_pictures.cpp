@@ -306,38 +306,6 @@ Image power_overlay() {
   return layer.image();
 }
 
-// The edge spark: a thin streak along +x, head at the right, white core, gold fringe.
-Image power_spark() {
-  constexpr int kW = 28, kH = 6;
-  Layer layer(kW, kH);
-  paint(
-      layer,
-      [&](float x, float y) {
-        const float t = x / kW;
-        const float dy = std::abs(y - kH * 0.5f);
-        const float thick = 0.35f + 1.0f * t;
-        const float length = smoothstep(0.f, 0.85f, t) * (1.f - smoothstep(0.9f, 1.f, t));
-        const float fringe = std::exp(-std::pow(dy / (thick + 0.9f), 2.f)) * length;
-        const float core = std::exp(-std::pow(dy / (thick * 0.55f), 2.f)) * length;
-        Rgba c = mix(kGoldHalo, kPureWhite, std::min(core * 1.2f, 1.f));
-        c.a = std::clamp(0.7f * fringe + 0.6f * core, 0.f, 1.f);
-        return c;
-      },
-      Blend::kAdd);
-  return layer.image();
-}
-
-// The falling piece under the gold squares.
-Image gold_piece() {
-  constexpr int kSize = 10;
-  Layer layer(kSize, kSize);
-  const Shape sq = round_rect({2.5f, 2.5f, 7.5f, 7.5f}, 1.2f);
-  halo(layer, sq, fade(kGoldHalo, 0.65f), 1.5f, Blend::kOver);
-  fill(layer, sq, radial_gradient(5, 5, 3.5f, kGoldCore, mix(kGoldRim, kGoldBody, 0.5f)),
-       Blend::kOver, 1.2f);
-  return layer.image();
-}
-
 // ---- The counter: a gold ring above the left square that empties clockwise from the top.
 
 constexpr int kCounterSize = 60;
@@ -459,8 +427,10 @@ void add_power_pictures(PictureBank& bank) {
   bank.add(power_square("spr_power_left", rgb255(0, 200, 255), 0x5eed1u));
   bank.add(power_square("spr_power_right", rgb255(255, 30, 45), 0x5eed2u));
   bank.add(square_picture("powertop", {power_overlay()}));
-  bank.add(single_frame("spark_power", power_spark(), 14, 3));
-  bank.add(single_frame("spr_playerparticleyellow", gold_piece(), 5, 5));
+  bank.add(single_frame("spark_power", spark_streak(kGoldHalo, 0.7f), 14, 3));
+  bank.add(single_frame(
+      "spr_playerparticleyellow",
+      falling_piece(kGoldHalo, 0.65f, 1.5f, kGoldCore, mix(kGoldRim, kGoldBody, 0.5f)), 5, 5));
   bank.add(countdown());
 }
 
