@@ -501,14 +501,9 @@ void Runtime::draw() {
     PictureId bd = pictures_->find(room_def().backdrop);
     if (bd != kNoPicture) canvas_.picture(bd, 0, 0, 0);
   }
-  struct Item {
-    int depth;
-    size_t order;
-    Instance* inst;
-    ParticleSystemId system;
-  };
-  std::vector<Item> items;
-  items.reserve(order_.size() + 4);
+  // Kept between frames so the draw pass allocates nothing once the room has settled.
+  std::vector<DrawItem>& items = draw_items_;
+  items.clear();
   for (size_t i = 0; i < order_.size(); ++i) {
     Instance* in = order_[i].get();
     if (in->alive_ && in->active && in->visible) items.push_back({in->depth, i, in, -1});
@@ -517,8 +512,8 @@ void Runtime::draw() {
     items.push_back({particles_.system_depth(s), order_.size() + size_t(s), nullptr, s});
   // Larger depth is further back; equal depths keep instance order.
   std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  for (const Item& it : items) {
+                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  for (const DrawItem& it : items) {
     if (it.inst) {
       if (it.inst->alive_ && it.inst->active) it.inst->on_draw();
     } else {
@@ -526,7 +521,7 @@ void Runtime::draw() {
     }
   }
   be.begin_gui();
-  for (const Item& it : items)
+  for (const DrawItem& it : items)
     if (it.inst && it.inst->alive_ && it.inst->active) it.inst->on_draw_gui();
   be.end_frame();
   compact();

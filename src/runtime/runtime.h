@@ -209,6 +209,13 @@ class Runtime {
   std::vector<Notice> notices_;
   std::vector<std::string> watched_;
   std::function<void()> frame_hook_;
+  struct DrawItem {
+    int depth;
+    size_t order;
+    Instance* inst;
+    ParticleSystemId system;
+  };
+  std::vector<DrawItem> draw_items_;
 };
 
 }  // namespace pel
