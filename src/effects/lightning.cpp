@@ -57,10 +57,15 @@ class PairBolt : public GameInstance {
     Instance* a = rt().first(from_);
     Instance* b = rt().first(to_);
     if (!a || !b) return;
-    rt().canvas().set_color(look_.ltng_color);
+    Canvas& c = rt().canvas();
+    // The strands glow: added over what lies behind, then the blending is put back as found.
+    const BlendMode before = c.blend();
+    c.set_blend(BlendMode::kAdditive);
+    c.set_color(look_.ltng_color);
     for (int i = 0; i < look_.ltng_count; ++i)
       draw_lightning(rt(), a->x, a->y + 38, b->x, b->y + 38, look_.ltng_xmin, look_.ltng_xmax,
                      look_.ltng_ymin, look_.ltng_ymax);
+    c.set_blend(before);
   }
   void on_room_end() override { rt().destroy(*this); }
 
@@ -89,10 +94,14 @@ class HomeLightning : public GameInstance {
   void on_draw() override {
     Instance* p = rt().first("h_player_left");
     if (!p) return;
-    rt().canvas().set_color(kLook.ltng_color);
+    Canvas& c = rt().canvas();
+    const BlendMode before = c.blend();
+    c.set_blend(BlendMode::kAdditive);
+    c.set_color(kLook.ltng_color);
     for (int i = 0; i < kLook.ltng_count; ++i)
       draw_lightning(rt(), p->x - 800, p->y + 50, p->x + 800, p->y + 50, kLook.ltng_xmin,
                      kLook.ltng_xmax, kLook.ltng_ymin, kLook.ltng_ymax);
+    c.set_blend(before);
   }
   void on_room_end() override { rt().destroy(*this); }
 
