@@ -15,8 +15,10 @@ namespace {
 }  // namespace
 
 PictureId PictureBank::add(Picture picture) {
+  const PictureId id = PictureId(pictures_.size());
+  by_name_.emplace(picture.name, id);  // the first picture of a name keeps it
   pictures_.push_back(std::move(picture));
-  return PictureId(pictures_.size() - 1);
+  return id;
 }
 
 const Picture* PictureBank::get(PictureId id) const {
@@ -25,9 +27,8 @@ const Picture* PictureBank::get(PictureId id) const {
 }
 
 PictureId PictureBank::find(std::string_view name) const {
-  for (size_t i = 0; i < pictures_.size(); ++i)
-    if (pictures_[i].name == name) return PictureId(i);
-  return kNoPicture;
+  auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? kNoPicture : it->second;
 }
 
 PictureId PictureBank::require(std::string_view name) const {
@@ -37,8 +38,10 @@ PictureId PictureBank::require(std::string_view name) const {
 }
 
 SoundId SoundBank::add(SoundData sound) {
+  const SoundId id = SoundId(sounds_.size());
+  by_name_.emplace(sound.name, id);
   sounds_.push_back(std::move(sound));
-  return SoundId(sounds_.size() - 1);
+  return id;
 }
 
 const SoundData* SoundBank::get(SoundId id) const {
@@ -47,9 +50,8 @@ const SoundData* SoundBank::get(SoundId id) const {
 }
 
 SoundId SoundBank::find(std::string_view name) const {
-  for (size_t i = 0; i < sounds_.size(); ++i)
-    if (sounds_[i].name == name) return SoundId(i);
-  return kNoSound;
+  auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? kNoSound : it->second;
 }
 
 SoundId SoundBank::require(std::string_view name) const {

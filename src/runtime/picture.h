@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pel {
@@ -59,6 +60,7 @@ class PictureBank {
 
  private:
   std::vector<Picture> pictures_;
+  std::unordered_map<std::string, PictureId> by_name_;  // handlers look pictures up each frame
 };
 
 }  // namespace pel

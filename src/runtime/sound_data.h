@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pel {
@@ -28,6 +29,7 @@ class SoundBank {
 
  private:
   std::vector<SoundData> sounds_;
+  std::unordered_map<std::string, SoundId> by_name_;
 };
 
 }  // namespace pel
