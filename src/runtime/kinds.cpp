@@ -29,6 +29,12 @@ void Kinds::resolve() {
     }
     for (auto& n : k.collide_names) k.collides.push_back(require(n));
   }
+  resolved_ = 0;  // is_a walks the parents while the table is rebuilt
+  const int n = int(kinds_.size());
+  ancestry_.assign(size_t(n) * size_t(n), 0);
+  for (KindId k = 0; k < n; ++k)
+    for (KindId a = k; a != kNoKind; a = kinds_[size_t(a)].parent) ancestry_[size_t(k) * n + a] = 1;
+  resolved_ = n;
 }
 
 KindId Kinds::find(std::string_view name) const {
@@ -47,6 +53,8 @@ KindId Kinds::require(std::string_view name) const {
 }
 
 bool Kinds::is_a(KindId kind, KindId ancestor) const {
+  if (kind >= 0 && ancestor >= 0 && kind < resolved_ && ancestor < resolved_)
+    return ancestry_[size_t(kind) * size_t(resolved_) + size_t(ancestor)] != 0;
   for (KindId k = kind; k != kNoKind; k = kinds_[size_t(k)].parent)
     if (k == ancestor) return true;
   return false;

@@ -2,6 +2,7 @@
 // handlers for. Kinds are registered once at start-up by the game.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class Kinds {
 
  private:
   std::vector<KindInfo> kinds_;
+  // is_a answers for every pair of kinds known at resolve(), asked many times a frame.
+  std::vector<uint8_t> ancestry_;
+  int resolved_ = 0;
   std::unordered_map<std::string, KindId> by_name_;
 };
 
