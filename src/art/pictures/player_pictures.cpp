@@ -4,21 +4,11 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "art/pictures/square_geometry.h"
 
 namespace pel::art {
 
 namespace {
-
-constexpr int kSquareW = 77;
-constexpr int kSquareH = 78;
-// Room around the square for its halo.
-constexpr int kMargin = 28;
-constexpr int kPictureW = kSquareW + 2 * kMargin;
-constexpr int kPictureH = kSquareH + 2 * kMargin;
-constexpr float kCorner = 12;
-constexpr Rect kSquare{kMargin, kMargin, kMargin + kSquareW, kMargin + kSquareH};
-constexpr float kCentreX = kMargin + kSquareW * 0.5f;
-constexpr float kCentreY = kMargin + kSquareH * 0.5f;
 
 struct Palette {
   Rgba halo;  // the wide glow
@@ -31,15 +21,6 @@ constexpr Palette kCool{rgb255(0, 190, 255), rgb255(0, 200, 255), rgb255(110, 24
                         rgb255(230, 255, 255)};
 constexpr Palette kWarm{rgb255(255, 30, 45), rgb255(255, 22, 28), rgb255(255, 105, 105),
                         rgb255(255, 180, 195)};
-
-Picture square_picture(std::string name, Image frame) {
-  Picture p = single_frame(std::move(name), std::move(frame), kCentreX, kMargin);
-  p.mask_left = kMargin;
-  p.mask_top = kMargin;
-  p.mask_right = kMargin + kSquareW;
-  p.mask_bottom = kMargin + kSquareH;
-  return p;
-}
 
 // The glowing square itself, drawn additively by the game.
 Image square_glow(const Palette& pal) {
@@ -179,9 +160,9 @@ struct SideNames {
 };
 
 void add_side(PictureBank& bank, const Palette& pal, const SideNames& names) {
-  bank.add(square_picture(names.square, square_glow(pal)));
-  bank.add(square_picture(names.top_play, square_overlay(pal, false)));
-  bank.add(square_picture(names.top_home, square_overlay(pal, true)));
+  bank.add(square_picture(names.square, {square_glow(pal)}));
+  bank.add(square_picture(names.top_play, {square_overlay(pal, false)}));
+  bank.add(square_picture(names.top_home, {square_overlay(pal, true)}));
   bank.add(single_frame(names.trail, trail(pal), 0, 0));
   bank.add(single_frame(names.spark, spark_streak(pal.halo, 0.65f), 14, 3));
   bank.add(single_frame(names.piece,

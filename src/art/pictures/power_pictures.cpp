@@ -8,6 +8,7 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "art/pictures/square_geometry.h"
 
 namespace pel::art {
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The squares share the players' geometry, so the form changes in place.
-constexpr int kSquareW = 77;
-constexpr int kSquareH = 78;
-constexpr int kMargin = 28;
-constexpr int kPictureW = kSquareW + 2 * kMargin;
-constexpr int kPictureH = kSquareH + 2 * kMargin;
-constexpr float kCorner = 12;
-constexpr Rect kSquare{kMargin, kMargin, kMargin + kSquareW, kMargin + kSquareH};
-constexpr float kCentreX = kMargin + kSquareW * 0.5f;
-constexpr float kCentreY = kMargin + kSquareH * 0.5f;
 // Images after the steady one, looped at half speed while the form is about to turn back.
 constexpr int kEndingFrames = 8;
 
@@ -232,19 +223,6 @@ PartWeights weights_for(int image) {
   k[kHint] = std::min(1.2f, 0.9f * w / flicker);
   k[kCracks] = w * (image % 2 ? 1.2f : 0.85f);
   return k;
-}
-
-Picture square_picture(std::string name, std::vector<Image> frames) {
-  Picture p;
-  p.name = std::move(name);
-  p.frames = std::move(frames);
-  p.xorigin = kCentreX;
-  p.yorigin = kMargin;
-  p.mask_left = kMargin;
-  p.mask_top = kMargin;
-  p.mask_right = kMargin + kSquareW;
-  p.mask_bottom = kMargin + kSquareH;
-  return p;
 }
 
 Picture power_square(std::string name, Rgba own_colour, uint32_t crack_seed) {
