@@ -88,7 +88,8 @@ class CanvasBackend {
 };
 
 // Draws nothing: headless runs without screenshots still run every draw handler through it.
-class NullCanvasBackend final : public CanvasBackend {
+// Test backends derive from it and record only what they look at.
+class NullCanvasBackend : public CanvasBackend {
  public:
   void begin_frame(Color) override {}
   void begin_world(const View&) override {}

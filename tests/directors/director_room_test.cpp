@@ -123,7 +123,7 @@ TEST_F(DirectorRoomTest, WritesTheHighscoreOncePerPointAboveTheBest) {
 }
 
 // Records the texts drawn and the blending the glow and the texts use.
-class TextRecorder final : public CanvasBackend {
+class TextRecorder final : public NullCanvasBackend {
  public:
   struct Text {
     FontId font;
@@ -139,13 +139,6 @@ class TextRecorder final : public CanvasBackend {
     texts.clear();
     additive_triangles = 0;
   }
-  void begin_world(const View&) override {}
-  void begin_gui() override {}
-  void end_frame() override {}
-  void picture(const Picture&, int, float, float, float, float, float, Color, float,
-               BlendMode) override {}
-  void picture_part(const Picture&, int, int, int, int, int, float, float, float, float, Color,
-                    float, BlendMode) override {}
   void triangles(const Picture* pic, int, const DrawVertex*, int count, BlendMode b) override {
     if (!pic && b == BlendMode::kAdditive) additive_triangles += count / 3;
   }
@@ -158,11 +151,6 @@ class TextRecorder final : public CanvasBackend {
     *h = 80;
   }
   SurfaceId create_surface(int, int) override { return 1; }
-  void free_surface(SurfaceId) override {}
-  void set_target(SurfaceId) override {}
-  void clear_target(Color, float) override {}
-  void surface(SurfaceId, float, float, float, float, float, Color, float, BlendMode) override {}
-  bool screenshot(const std::string&) override { return false; }
 };
 
 TEST_F(DirectorRoomTest, TheHeadsUpShowsTheLevelAndTheScoreInTheEndlessRoomOnlyTheScore) {

@@ -9,7 +9,7 @@ namespace pel {
 namespace {
 
 // Keeps the segments the bolt draws, recovered from the quads a wide line becomes.
-class SegmentRecorder final : public CanvasBackend {
+class SegmentRecorder final : public NullCanvasBackend {
  public:
   struct Segment {
     double x1, y1, x2, y2, alpha;
@@ -22,23 +22,6 @@ class SegmentRecorder final : public CanvasBackend {
                           (v[i + 2].x + v[i + 4].x) / 2.0, (v[i + 2].y + v[i + 4].y) / 2.0,
                           v[i].alpha});
   }
-  void begin_frame(Color) override {}
-  void begin_world(const View&) override {}
-  void begin_gui() override {}
-  void end_frame() override {}
-  void picture(const Picture&, int, float, float, float, float, float, Color, float,
-               BlendMode) override {}
-  void picture_part(const Picture&, int, int, int, int, int, float, float, float, float, Color,
-                    float, BlendMode) override {}
-  void text(FontId, std::string_view, float, float, HAlign, VAlign, Color, float,
-            BlendMode) override {}
-  void text_size(FontId, std::string_view, float* w, float* h) override { *w = *h = 0; }
-  SurfaceId create_surface(int, int) override { return 0; }
-  void free_surface(SurfaceId) override {}
-  void set_target(SurfaceId) override {}
-  void clear_target(Color, float) override {}
-  void surface(SurfaceId, float, float, float, float, float, Color, float, BlendMode) override {}
-  bool screenshot(const std::string&) override { return false; }
 };
 
 class BoltTest : public ::testing::Test {

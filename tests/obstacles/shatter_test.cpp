@@ -21,7 +21,7 @@ int occurrences(const std::string& text, const std::string& needle) {
 }
 
 // Keeps every cut square the shards ask for.
-class PartRecorder final : public CanvasBackend {
+class PartRecorder final : public NullCanvasBackend {
  public:
   struct Part {
     int frame, left, top, w, h;
@@ -29,25 +29,10 @@ class PartRecorder final : public CanvasBackend {
   };
   std::vector<Part> parts;
 
-  void begin_frame(Color) override {}
-  void begin_world(const View&) override {}
-  void begin_gui() override {}
-  void end_frame() override {}
-  void picture(const Picture&, int, float, float, float, float, float, Color, float,
-               BlendMode) override {}
   void picture_part(const Picture&, int frame, int left, int top, int w, int h, float x, float y,
                     float, float, Color, float, BlendMode) override {
     parts.push_back({frame, left, top, w, h, x, y});
   }
-  void triangles(const Picture*, int, const DrawVertex*, int, BlendMode) override {}
-  void text(FontId, std::string_view, float, float, HAlign, VAlign, Color, float,
-            BlendMode) override {}
-  void text_size(FontId, std::string_view, float* w, float* h) override { *w = *h = 0; }
-  SurfaceId create_surface(int, int) override { return 0; }
-  void free_surface(SurfaceId) override {}
-  void set_target(SurfaceId) override {}
-  void clear_target(Color, float) override {}
-  void surface(SurfaceId, float, float, float, float, float, Color, float, BlendMode) override {}
   bool screenshot(const std::string&) override { return false; }
 };
 
