@@ -5,6 +5,7 @@
 #include "effects/channels.h"
 #include "effects/under_particle.h"
 #include "players/player_touches.h"
+#include "players/wall_zone.h"
 
 namespace pel {
 
@@ -75,15 +76,7 @@ void PlayerRight::move_step() {
 }
 
 void PlayerRight::edge_zone() {
-  if (x > 620 && sent == 0) {
-    sent = 1;
-    rt().create("impact", x, y);
-  }
-  if (x < 620) sent = 0;
-  if (x > 620 && G().HD == 1) {
-    edge_spark(game(), Channel::kRtop, rt().picture("spark_right"));
-    edge_spark(game(), Channel::kRbottom, rt().picture("spark_right"));
-  }
+  wall_zone(*this, sent, false, rt().picture("spark_right"), false);
 }
 
 void PlayerRight::on_step() {
@@ -118,16 +111,7 @@ void PlayerLeft::move_step() {
 }
 
 void PlayerLeft::edge_zone() {
-  if (x <= 90 && sent == 0) {
-    sent = 1;
-    rt().create("impact", x, y);
-  }
-  if (x > 90) sent = 0;
-  if (x < 90) rt().sounds().play("sound3", 5, false);
-  if (x < 90 && G().HD == 1) {
-    edge_spark(game(), Channel::kLtop, rt().picture("spark_left"));
-    edge_spark(game(), Channel::kLbottom, rt().picture("spark_left"));
-  }
+  wall_zone(*this, sent, true, rt().picture("spark_left"), true);
 }
 
 void PlayerLeft::on_step() {

@@ -4,6 +4,7 @@
 
 #include "effects/channels.h"
 #include "players/player_touches.h"
+#include "players/wall_zone.h"
 
 namespace pel {
 
@@ -66,16 +67,8 @@ void PowerLeft::on_step() {
   if (l && !r && w.free_at(*this, -10, 0, "coll")) x -= move();
   if (r && l && w.free_at(*this, -10, 0, "coll")) x -= move();
 
-  if (x <= 90 && sent == 0) {
-    sent = 1;
-    w.create("impact", x, y);
-  }
-  if (x > 90) sent = 0;
-  if (x < 90 && G().HD == 1) {
-    PictureId spark = picture_or(w, "spark_power", "spark_left");
-    edge_spark(game(), Channel::kLtop, spark);
-    edge_spark(game(), Channel::kLbottom, spark);
-  }
+  // The power form's own spark, and none of the left player's buzz.
+  wall_zone(*this, sent, true, picture_or(w, "spark_power", "spark_left"), false);
   shed_pieces(*this, "playerparticleyellow");
 }
 
@@ -109,16 +102,7 @@ void PowerRight::on_step() {
   if (x < 165) x = 166;
   if (r && l && w.free_at(*this, 5, 0, "coll")) x += move();
 
-  if (x > 620 && sent == 0) {
-    sent = 1;
-    w.create("impact", x, y);
-  }
-  if (x < 620) sent = 0;
-  if (x > 620 && G().HD == 1) {
-    PictureId spark = picture_or(w, "spark_power", "spark_right");
-    edge_spark(game(), Channel::kRtop, spark);
-    edge_spark(game(), Channel::kRbottom, spark);
-  }
+  wall_zone(*this, sent, false, picture_or(w, "spark_power", "spark_right"), false);
   shed_pieces(*this, "playerparticleyellow");
 }
 
