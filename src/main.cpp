@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/input_script.h"
+#include "services/service_settings.h"
 
 namespace {
 
@@ -28,12 +30,14 @@ struct Options {
   bool stats = false;
   // Read now, used by the services and the display fitting.
   int device_w = 720, device_h = 1280;
-  std::string network = "on", ads = "ready", answer = "no";
+  std::string network, ads, answer = "no";  // network and ads: empty when not given
+  std::string settings_path;
 };
 
 const char kUsage[] =
     "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--window WxH] "
     "[--fullscreen] [--stats]\n"
+    "               [--settings FILE] [--network on|off] [--ads ready|none]\n"
     "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
     "               [--input FILE] [--trace FILE|-] [--watch KIND]... "
     "[--screenshot FRAME:FILE.png]...\n"
@@ -112,6 +116,8 @@ int parse(int argc, char** argv, Options* o) {
     } else if (k == "--ads") {
       if (v != "ready" && v != "none") return bad("--ads is ready or none");
       o->ads = v;
+    } else if (k == "--settings") {
+      o->settings_path = v;
     } else if (k == "--answer") {
       if (v != "yes" && v != "no") return bad("--answer is yes or no");
       o->answer = v;
@@ -119,9 +125,22 @@ int parse(int argc, char** argv, Options* o) {
       return bad("unknown argument '" + k + "'");
     }
   }
-  o->session.services.network = o->network == "on";
-  o->session.services.ads_ready = o->ads == "ready";
-  o->session.services.answer_yes = o->answer == "yes";
+  // The command line wins over the settings file; without either, a window asks the system
+  // for the network and uses the house ads, a headless run stays scripted.
+  pel::ServiceOptions& s = o->session.services;
+  std::vector<std::string> warnings;
+  s.settings = pel::load_settings(
+      o->settings_path.empty() ? pel::settings_path() : std::filesystem::path(o->settings_path),
+      &warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
+  if (!o->network.empty())
+    s.network = o->network == "on";
+  else if (s.settings.network || !o->headless)
+    s.network = s.settings.network;
+  s.ads_ready = o->ads.empty() ? s.settings.ads : o->ads == "ready";
+  s.answer_yes = o->answer == "yes";
+  s.scripted = o->headless;
+  s.opener = o->headless ? "" : "xdg-open";
   if (o->headless && o->frames < 0) return bad("--headless needs --frames N");
   if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty()))
     return bad("--frames, --input and --screenshot need --headless");

@@ -20,6 +20,7 @@ class Game : public GameContext {
   std::unique_ptr<GameServices> services;
   std::unique_ptr<AdService> ads;
   std::unique_ptr<Device> device;
+  ServiceSettings service_settings;  // identifiers and addresses of the online services
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

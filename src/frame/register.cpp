@@ -11,6 +11,7 @@
 #include "players/player.h"
 #include "power/power_form.h"
 #include "screens/screen_kinds.h"
+#include "services/service_kinds.h"
 
 namespace pel {
 
@@ -33,6 +34,7 @@ void register_game(Runtime& rt) {
   register_director_kinds(rt);
   register_screen_kinds(rt);
   register_end_kinds(rt);
+  register_service_kinds(rt);
   // The squares declare touches only with kinds that exist, so they come last.
   register_power_kinds(rt);
   register_player_kinds(rt);

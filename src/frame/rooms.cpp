@@ -6,6 +6,7 @@
 #include "frame/saved_data.h"
 #include "players/player.h"
 #include "screens/screen_kinds.h"
+#include "services/service_kinds.h"
 
 namespace pel {
 
@@ -189,6 +190,7 @@ void register_rooms(Runtime& rt) {
       r.backdrop = "bg_night";
     }
     for (Placement& p : screen_placements(name)) r.layout.push_back(std::move(p));
+    for (Placement& p : service_placements(name)) r.layout.push_back(std::move(p));
     rt.add_room(std::move(r));
   }
   std::vector<int> order;

@@ -2,6 +2,7 @@
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
+#include "services/service_kinds.h"
 
 namespace pel {
 
@@ -33,9 +34,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
   rt_ = std::make_unique<Runtime>(config);
   game_ = std::make_unique<Game>(*rt_);
   game_->g.HD = options.hd;
-  game_->services = std::make_unique<LocalGameServices>(*rt_, options.services);
-  game_->ads = std::make_unique<LocalAdService>(*rt_, options.services);
-  game_->device = std::make_unique<LocalDevice>(*rt_, options.services);
+  install_services(*game_, options.services);
   if (options.trace_memory) rt_->trace().open_memory();
   if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {
     if (error) *error = "cannot write the trace to " + options.trace_path;
@@ -72,7 +71,7 @@ void Session::finish() {
 }
 
 void Session::run_frame(const std::vector<InputEvent>& events) {
-  rt_->step(events);
+  step(events);
   rt_->draw();
   finish();
 }

@@ -20,7 +20,7 @@ struct SessionOptions {
   bool trace_memory = false;  // keep the trace in memory (tests)
   std::vector<std::string> watch;
   CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
-  ServiceSettings services;
+  ServiceOptions services;
 };
 
 // Pictures and sounds are made once per process and shared by every session.
@@ -40,7 +40,10 @@ class Session {
   // A whole frame: logic, the draw phase, sound, then the room change if one is due.
   void run_frame(const std::vector<InputEvent>& events = {});
   // Logic and drawing separately, for the benchmark.
-  void step(const std::vector<InputEvent>& events) { rt_->step(events); }
+  void step(const std::vector<InputEvent>& events) {
+    game_->services->deliver();  // background answers land between frames
+    rt_->step(events);
+  }
   void draw() { rt_->draw(); }
   void finish();
 

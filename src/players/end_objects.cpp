@@ -4,6 +4,7 @@
 #include "frame/saved_data.h"
 #include "players/freeze.h"
 #include "screens/fade.h"
+#include "services/ad_kinds.h"
 
 namespace pel {
 
@@ -25,12 +26,6 @@ void EndObject::on_room_end() {
   if (own_channels_) release_particle_channels(game());
 }
 
-void EndObject::show_ad_if_loaded() {
-  if (G().interstitial_loaded != 1) return;
-  G().interstitial_loaded = 0;
-  game().ads->show_interstitial();
-}
-
 void EndObject::remove_pair() {
   for (const char* k : {"player_left", "player_right", "power_pleft", "power_pright"})
     rt().each(k, [&](Instance& in) { rt().destroy(in); });
@@ -49,7 +44,7 @@ void PlayerBLast0::on_create() {
 void PlayerBLast0::on_timer(int index) {
   if (index != 0) return;
   // Three chances in seven of an advertisement, when one is ready.
-  if (vai >= 4) show_ad_if_loaded();
+  if (vai >= 4) show_interstitial_if_loaded(game());
   G().score = 0;
   rt().sounds().stop_all();
   rt().room_goto(int(G().roomname));
@@ -66,7 +61,7 @@ void PlayerBLast::on_create() {
 
 void PlayerBLast::on_timer(int index) {
   if (index != 0) return;
-  show_ad_if_loaded();
+  show_interstitial_if_loaded(game());
   rt().room_goto_next();
 }
 
@@ -82,7 +77,7 @@ void PlayerBLastTier::on_create() {
 
 void PlayerBLastTier::on_timer(int index) {
   if (index != 0) return;
-  show_ad_if_loaded();
+  show_interstitial_if_loaded(game());
   if (const RoomDef* r = rt().room_by_name(next_room()))
     fadeToRoom(rt(), r->index, 30, Color{255, 0, 0});
 }

@@ -14,7 +14,6 @@ class EndObject : public GameInstance {
  protected:
   // Posts the score, shakes, flashes and bursts at the object's place.
   void common_opening();
-  void show_ad_if_loaded();
   void remove_pair();
 
  private:

@@ -29,8 +29,11 @@ class Canvas {
   void set_alpha(float a) { alpha_ = a; }
   float alpha() const { return alpha_; }
   void set_font(FontId f) { font_ = f; }
+  FontId font() const { return font_; }
   void set_halign(HAlign a) { halign_ = a; }
+  HAlign halign() const { return halign_; }
   void set_valign(VAlign a) { valign_ = a; }
+  VAlign valign() const { return valign_; }
   // Back to normal blending, white, opaque, top-left text: done once at the start of a frame.
   void reset_state();
 

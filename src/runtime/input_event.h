@@ -19,6 +19,9 @@ enum class Key {
   kI,
   kO,
   kP,
+  kL,  // developer keys for the leaderboard, sharing and rating
+  kS,
+  kV,
   kF11,
   kCount
 };

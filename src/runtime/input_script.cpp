@@ -26,6 +26,9 @@ Key key_from_name(std::string_view name) {
       {"i", Key::kI},
       {"o", Key::kO},
       {"p", Key::kP},
+      {"l", Key::kL},
+      {"s", Key::kS},
+      {"v", Key::kV},
   };
   for (const auto& [n, k] : kNames)
     if (name == n) return k;

@@ -1,5 +1,6 @@
 #include "runtime/instance.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "runtime/runtime.h"
@@ -8,6 +9,19 @@ namespace pel {
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+}
+
+std::string_view Notice::text(std::string_view key) const {
+  for (const auto& [k, v] : fields)
+    if (k == key) return v;
+  return {};
+}
+
+long Notice::number(std::string_view key, long fallback) const {
+  std::string_view v = text(key);
+  long n = 0;
+  auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+  return !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size() ? n : fallback;
 }
 
 const std::string& Instance::kind_name() const {

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/input_event.h"
 #include "runtime/picture.h"
@@ -20,10 +22,15 @@ constexpr KindId kNoKind = -1;
 
 constexpr int kTimers = 5;
 
-// A notice from a service, delivered between frames on the game thread.
+// A notice from a service: a small key-value record, delivered between frames on the game
+// thread.
 struct Notice {
-  std::string source;  // e.g. "ads"
-  std::string event;   // e.g. "loaded", "closed"
+  std::vector<std::pair<std::string, std::string>> fields;
+
+  // The value under `key`; empty when there is none.
+  std::string_view text(std::string_view key) const;
+  // The value under `key` as a whole number; `fallback` when absent or not a whole number.
+  long number(std::string_view key, long fallback = 0) const;
 };
 
 class Instance {
@@ -58,6 +65,9 @@ class Instance {
   bool visible = true;
   bool persistent = false;
   bool active = true;  // an inactive (frozen) instance runs no handlers and is not drawn
+  // While any modal instance lives, only modal instances run their frame handlers; the rest
+  // of the room stands still but is still drawn (screens over the game).
+  bool modal = false;
 
   // Speed and direction are a view of hspeed/vspeed (degrees counterclockwise, y down).
   double speed() const;

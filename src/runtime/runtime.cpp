@@ -175,7 +175,7 @@ void Runtime::for_active(F&& f) {
   size_t n = order_.size();  // instances created during the phase wait for the next one
   for (size_t i = 0; i < n; ++i) {
     Instance* in = order_[i].get();
-    if (in->alive_ && in->active) f(*in);
+    if (in->alive_ && runs(*in)) f(*in);
   }
   compact();
 }
@@ -322,14 +322,14 @@ void Runtime::run_timers() {
   size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance* in = order_[i].get();
-    if (!in->alive_ || !in->active) continue;
+    if (!in->alive_ || !runs(*in)) continue;
     // Count every timer down first, then fire in ascending order, so a handler that arms
     // another timer for n frames gets exactly n frames. Expired timers wait at kTimerDue, so
     // an earlier handler that stops one (sets 0) or re-arms it keeps it from running.
     for (int t = 0; t < kTimers; ++t)
       if (in->timer_[t] > 0 && --in->timer_[t] == 0) in->timer_[t] = kTimerDue;
     for (int t = 0; t < kTimers; ++t) {
-      if (!in->alive_ || !in->active) break;
+      if (!in->alive_ || !runs(*in)) break;
       if (in->timer_[t] != kTimerDue) continue;
       in->timer_[t] = 0;
       in->on_timer(t);
@@ -416,13 +416,13 @@ void Runtime::run_collisions() {
   size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance* a = order_[i].get();
-    if (!a->alive_ || !a->active) continue;
+    if (!a->alive_ || !runs(*a)) continue;
     const auto& targets = kinds_.info(a->kind_).collides;
     if (targets.empty()) continue;
     for (KindId t : targets) {
-      for (size_t j = 0; j < n && a->alive_ && a->active; ++j) {
+      for (size_t j = 0; j < n && a->alive_ && runs(*a); ++j) {
         Instance* b = order_[j].get();
-        if (b == a || !b->alive_ || !b->active || !kinds_.is_a(b->kind_, t)) continue;
+        if (b == a || !b->alive_ || !runs(*b) || !kinds_.is_a(b->kind_, t)) continue;
         if (shapes_overlap(shape_of(*a), shape_of(*b))) a->on_collision(*b, t);
       }
       // A kind change replaces the object; the new one waits for the next frame.
@@ -468,6 +468,8 @@ void Runtime::step(const std::vector<InputEvent>& events) {
   std::vector<Notice> notices;
   notices.swap(notices_);
   for (const Notice& n : notices) for_active([&](Instance& in) { in.on_notice(n); });
+  modal_open_ = std::any_of(order_.begin(), order_.end(),
+                            [](const auto& in) { return in->alive_ && in->active && in->modal; });
 
   input_.begin_frame();
   for (const InputEvent& e : events) input_.apply(e);
@@ -486,7 +488,8 @@ void Runtime::step(const std::vector<InputEvent>& events) {
   run_collisions();
   for_active([](Instance& in) { in.on_end_step(); });
   run_animation();
-  particles_.update();
+  if (!modal_open_) particles_.update();
+  modal_open_ = false;
   if (trace_.enabled() && !watched_.empty()) trace_positions();
   if (frame_hook_) frame_hook_();
 }

@@ -165,6 +165,8 @@ class Runtime {
   void enter_room(int index);
   void leave_room();
   void compact();
+  // Whether an instance runs its handlers now: active, and modal while a modal one lives.
+  bool runs(const Instance& in) const { return in.active && (!modal_open_ || in.modal); }
   template <class F>
   void for_active(F&& f);
   void run_timers();
@@ -204,6 +206,7 @@ class Runtime {
   int room_speed_ = 60;
   bool game_started_ = false;
   bool end_requested_ = false;
+  bool modal_open_ = false;  // during a step in which a modal instance lives
   long frame_ = 0;
   std::function<double()> clock_;
   std::vector<Notice> notices_;

@@ -1,12 +1,16 @@
-// The online services and the device, behind interfaces: the desktop build and the headless
-// runner use the local implementations below, which answer from settings and trace each call.
+// The online services and the device, behind interfaces. The desktop build and the headless
+// runner both use the desktop implementations (player_services.h, house_ads.h,
+// desktop_device.h); tests may put their own in their place.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
-namespace pel {
+#include "services/service_settings.h"
 
-class Runtime;
+namespace pel {
 
 // Leaderboard and sign-in.
 class GameServices {
@@ -14,17 +18,30 @@ class GameServices {
   virtual ~GameServices() = default;
   virtual bool signed_in() const = 0;
   virtual void sign_in() = 0;
+  // True when the leaderboards can be shown now.
+  virtual bool available() const = 0;
   // Fire and forget.
   virtual void post_score(int score) = 0;
   virtual void show_leaderboard() = 0;
+  // Runs what background work has finished; called between frames on the game thread.
+  virtual void deliver() {}
 };
 
+// The id that marks the ad service's notices, and their types.
+constexpr long kAdNoticeId = 9817;
+constexpr const char* kAdLoadNotice = "interstitial_load";
+constexpr const char* kAdClosedNotice = "interstitial_closed";
+
 // Interstitial advertisements. Load and close notices arrive between frames as runtime
-// notices with source "ads" and event "loaded" or "closed".
+// notices: {"id": 9817, "type": "interstitial_load", "loaded": 1 or 0} and
+// {"id": 9817, "type": "interstitial_closed"}.
 class AdService {
  public:
   virtual ~AdService() = default;
+  virtual void start(const std::string& interstitial_id, const std::string& app_id) = 0;
   virtual void load_interstitial() = 0;
+  // "Ready" while an interstitial is loaded and can be shown.
+  virtual std::string interstitial_status() const = 0;
   virtual void show_interstitial() = 0;
 };
 
@@ -34,52 +51,26 @@ class Device {
   virtual ~Device() = default;
   virtual bool network_connected() const = 0;
   virtual void open_url(const std::string& url) = 0;
+  // A blocking message stops the game until the player dismisses it; a non-blocking one fades
+  // by itself while the game goes on.
   virtual void message(const std::string& text, bool blocking) = 0;
 };
 
-struct ServiceSettings {
-  bool network = true;      // --network on|off
-  bool ads_ready = true;    // --ads ready|none
+// How a session's services behave: the settings file and what the command line says.
+struct ServiceOptions {
+  ServiceSettings settings;
+  // The network check's fixed answer (--network, or the settings); none: ask the system.
+  std::optional<bool> network = true;
+  bool ads_ready = true;    // false: every ad load fails (--ads none, or ads off)
   bool answer_yes = false;  // --answer yes|no
-};
-
-// Local stand-ins: they keep state in memory, post notices to the runtime and trace
-// "sign_in", "post_score", "show_leaderboard", "ad_load", "ad_show", "open_url", "message".
-class LocalGameServices final : public GameServices {
- public:
-  LocalGameServices(Runtime& rt, const ServiceSettings& settings) : rt_(rt), settings_(settings) {}
-  bool signed_in() const override { return signed_in_; }
-  void sign_in() override;
-  void post_score(int score) override;
-  void show_leaderboard() override;
-
- private:
-  Runtime& rt_;
-  ServiceSettings settings_;
-  bool signed_in_ = false;
-};
-
-class LocalAdService final : public AdService {
- public:
-  LocalAdService(Runtime& rt, const ServiceSettings& settings) : rt_(rt), settings_(settings) {}
-  void load_interstitial() override;
-  void show_interstitial() override;
-
- private:
-  Runtime& rt_;
-  ServiceSettings settings_;
-};
-
-class LocalDevice final : public Device {
- public:
-  LocalDevice(Runtime& rt, const ServiceSettings& settings) : rt_(rt), settings_(settings) {}
-  bool network_connected() const override { return settings_.network; }
-  void open_url(const std::string& url) override;
-  void message(const std::string& text, bool blocking) override;
-
- private:
-  Runtime& rt_;
-  ServiceSettings settings_;
+  // Background answers (the leaderboard file, ad loads) land on the frame after they were
+  // asked for, whatever the disk's speed, so a seed and an input replay exactly. The window
+  // takes them whenever they are ready instead.
+  bool scripted = true;
+  // Program that opens addresses; empty: none is started (the trace still shows them).
+  std::string opener;
+  // Seconds since the epoch for the runs' dates; the system clock when unset.
+  std::function<int64_t()> clock;
 };
 
 }  // namespace pel

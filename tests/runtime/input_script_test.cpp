@@ -123,6 +123,9 @@ TEST(InputScript, KeyNames) {
       {"i", Key::kI},
       {"o", Key::kO},
       {"p", Key::kP},
+      {"l", Key::kL},
+      {"s", Key::kS},
+      {"v", Key::kV},
   };
   for (const auto& [name, key] : names) EXPECT_EQ(key_from_name(name), key) << name;
   for (const char* unknown : {"", "x", "lef", "leftt", "none"})

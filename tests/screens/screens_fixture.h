@@ -19,6 +19,7 @@ class ScreensTest : public GameTest {
     o.save_dir = save_dir_.string();
     o.trace_memory = true;
     o.canvas = &backend;
+    o.services.ads_ready = false;  // a house interstitial would cover the screens under test
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;

@@ -39,6 +39,12 @@ Key key_of(SDL_Keycode sym) {
       return Key::kO;
     case SDLK_p:
       return Key::kP;
+    case SDLK_l:
+      return Key::kL;
+    case SDLK_s:
+      return Key::kS;
+    case SDLK_v:
+      return Key::kV;
     case SDLK_F11:
       return Key::kF11;
     default:

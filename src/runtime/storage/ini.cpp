@@ -29,9 +29,12 @@ IniDocument IniDocument::parse(std::string_view text) {
       continue;
     }
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view key = trim(line.substr(0, eq));
-    if (!key.empty()) doc.set(current, key, trim(line.substr(eq + 1)));
+    const std::string_view key = eq == std::string_view::npos ? "" : trim(line.substr(0, eq));
+    if (key.empty()) {
+      ++doc.unreadable_lines_;
+      continue;
+    }
+    doc.set(current, key, trim(line.substr(eq + 1)));
   }
   return doc;
 }
@@ -44,6 +47,19 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> IniDocument::section_names() const {
+  std::vector<std::string> out;
+  for (const Section& s : sections_) out.push_back(s.name);
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> IniDocument::entries(
+    std::string_view section) const {
+  for (const Section& s : sections_)
+    if (s.name == section) return s.entries;
+  return {};
 }
 
 void IniDocument::set(std::string_view section_name, std::string_view key, std::string_view value) {

@@ -26,6 +26,11 @@ class IniDocument {
   std::string serialize() const;
   // True when no line parsed as a section or a key.
   bool empty() const { return sections_.empty(); }
+  // Lines that were neither blank, a comment, a [section] nor a key=value.
+  int unreadable_lines() const { return unreadable_lines_; }
+  // Every section name, and a section's keys and values, in file order.
+  std::vector<std::string> section_names() const;
+  std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
 
  private:
   struct Section {
@@ -35,6 +40,7 @@ class IniDocument {
   Section& section(std::string_view name);
 
   std::vector<Section> sections_;
+  int unreadable_lines_ = 0;
 };
 
 // Parses a whole decimal number (optional sign, optional fraction, surrounding blanks) within

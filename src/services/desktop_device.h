@@ -1,0 +1,29 @@
+// The desktop as the game's device: the network test (the system's interfaces, unless the
+// settings or the command line fix the answer), the browser through the desktop's opener,
+// and messages drawn in the game.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "frame/game.h"
+#include "platform/desktop/url_opener.h"
+
+namespace pel {
+
+class DesktopDevice final : public Device {
+ public:
+  DesktopDevice(Game& game, const ServiceOptions& options);
+
+  bool network_connected() const override;
+  void open_url(const std::string& url) override;
+  void message(const std::string& text, bool blocking) override;
+
+ private:
+  Game& game_;
+  std::optional<bool> network_;
+  std::unique_ptr<UrlOpener> opener_;  // none: addresses are only traced
+  bool open_warned_ = false;
+};
+
+}  // namespace pel
