@@ -82,20 +82,27 @@ void HouseInterstitial::on_draw_gui() {
   label(c, 360, kCard.top + 60, t.kicker, 0.7, t.accent, HAlign::kCenter);
   draw_glow_text(c, 360, kCard.top + 110, t.title, 1.5, HAlign::kCenter);
 
-  // The pair and its bolt, as in play, with the power pickup above.
+  // The pair and its bolt, as in play, breathing apart and together, under the power pickup.
   const double pair_y = kCard.top + 420;
+  const double spread = 110 + 30 * std::sin(shown_frames() * 0.05);
   c.set_blend(BlendMode::kNormal);
   if (PictureId power = rt().pictures().find("spr_power"); power != kNoPicture)
-    c.picture(power, 0, 360, kCard.top + 300, 1.3, 1.3);
+    c.picture(power, 0, 360, kCard.top + 300 + 8 * std::sin(shown_frames() * 0.08), 1.6, 1.6);
   const PictureId left = rt().pictures().find("spr_player_left");
   const PictureId right = rt().pictures().find("spr_player_right");
   if (left != kNoPicture && right != kNoPicture) {
-    c.picture(left, 0, 240, pair_y, 1.2, 1.2);
-    c.picture(right, 0, 480, pair_y, 1.2, 1.2);
+    constexpr double kHalf = 46;  // half a square at this scale
+    c.picture(left, 0, 360 - spread, pair_y, 1.2, 1.2);
+    c.picture(right, 0, 360 + spread, pair_y, 1.2, 1.2);
     c.set_blend(BlendMode::kAdditive);
-    c.set_color({150, 200, 255});
-    c.set_alpha(0.9f);
-    draw_lightning(rt(), 240, pair_y + 46, 480, pair_y + 46, 8, 16, -9, 9);
+    // Three fresh bolts on top of each other flicker and glow like the one in play.
+    const Color colours[] = {{70, 120, 255}, {140, 190, 255}, {230, 240, 255}};
+    for (const Color& col : colours) {
+      c.set_color(col);
+      c.set_alpha(0.8f);
+      draw_lightning(rt(), 360 - spread + kHalf, pair_y + kHalf, 360 + spread - kHalf,
+                     pair_y + kHalf, 6, 14, -10, 10);
+    }
     c.set_blend(BlendMode::kNormal);
   }
 

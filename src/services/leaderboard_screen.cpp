@@ -12,7 +12,7 @@ namespace {
 
 constexpr Box kPanel{36, 96, 684, 1190};
 constexpr double kRowHeight = 54;
-constexpr double kRankX = 92, kScoreX = 250, kLevelX = 420, kDateX = 640;
+constexpr double kRankX = 92, kScoreX = 222, kLevelX = 368, kDateX = 640;
 constexpr Color kSilver{200, 215, 235};
 constexpr Color kBronze{225, 140, 80};
 
@@ -21,7 +21,7 @@ std::string date_text(int64_t seconds, bool today) {
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[32];
-  std::strftime(buf, sizeof buf, today ? "%H:%M" : "%d %b %Y", &tm);
+  std::strftime(buf, sizeof buf, today ? "%H:%M" : "%d %b %y", &tm);
   return buf;
 }
 
@@ -39,7 +39,7 @@ void rank_badge(Canvas& c, double y, int rank) {
         HAlign::kCenter);
 }
 
-void row(Canvas& c, double y, const BoardRow& r, bool mine, bool today, const char* tag) {
+void row(Canvas& c, double y, const BoardRow& r, bool mine, bool today) {
   const double mid = y + kRowHeight / 2;
   if (mine) {
     // The player's best: a gold bar behind the row.
@@ -51,9 +51,8 @@ void row(Canvas& c, double y, const BoardRow& r, bool mine, bool today, const ch
   const Color text = mine ? kGold : kWhite;
   label(c, kScoreX, mid - 19, std::to_string(r.run.score), 1.05, text, HAlign::kRight,
         FontId::kTitleSmall);
-  label(c, kLevelX, mid - 15, tag ? tag : level_text(r.run), 0.8, mine ? kGold : kCyan,
-        HAlign::kCenter);
-  label(c, kDateX, mid - 15, date_text(r.run.played_at, today), 0.8, mine ? kGold : kMuted,
+  label(c, kLevelX, mid - 14, level_text(r.run), 0.74, mine ? kGold : kCyan, HAlign::kCenter);
+  label(c, kDateX, mid - 14, date_text(r.run.played_at, today), 0.74, mine ? kGold : kMuted,
         HAlign::kRight);
 }
 
@@ -72,7 +71,7 @@ void LeaderboardScreen::draw_board(Canvas& c, double top, const char* title,
   c.set_color(kCyan);
   c.set_alpha(0.5f);
   c.line(kPanel.left + 40, top + 52, kPanel.right - 40, top + 52, 2);
-  label(c, kRankX, top + 62, "#", 0.6, kMuted, HAlign::kCenter);
+  label(c, kRankX, top + 62, "RANK", 0.6, kMuted, HAlign::kCenter);
   label(c, kScoreX, top + 62, "SCORE", 0.6, kMuted, HAlign::kRight);
   label(c, kLevelX, top + 62, "LEVEL", 0.6, kMuted, HAlign::kCenter);
   label(c, kDateX, top + 62, today ? "TIME" : "DATE", 0.6, kMuted, HAlign::kRight);
@@ -86,13 +85,13 @@ void LeaderboardScreen::draw_board(Canvas& c, double top, const char* title,
   for (const BoardRow& r : board.rows) {
     const bool mine = board.player_best && r.rank == board.player_best->rank;
     best_shown |= mine;
-    row(c, y, r, mine, today, nullptr);
+    row(c, y, r, mine, today);
     y += kRowHeight;
   }
   // The player's best below the others when it did not make the list.
   if (board.player_best && !best_shown) {
     label(c, 360, y - 4, "...", 0.6, kMuted, HAlign::kCenter);
-    row(c, y + 14, *board.player_best, true, today, nullptr);
+    row(c, y + 14, *board.player_best, true, today);
   }
 }
 

@@ -18,7 +18,8 @@ class LeaderboardScreen : public ModalScreen {
   std::string player;
   // Fills the screen; until then it says it is loading.
   void show(Boards boards) { boards_ = std::move(boards); }
-  bool loaded() const { return boards_.has_value(); }
+  // What it lists; none until the answer came.
+  const std::optional<Boards>& boards() const { return boards_; }
   void on_draw_gui() override;
 
  protected:

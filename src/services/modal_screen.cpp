@@ -11,6 +11,7 @@ void ModalScreen::on_create() {
   modal = true;
   persistent = true;
   depth = kModalDepth;
+  opened_in_frame_ = rt().frame();
   if (holds_sound()) rt().sounds().pause_all();
 }
 
@@ -21,9 +22,11 @@ void ModalScreen::on_room_start() {
 
 void ModalScreen::on_step() {
   ++shown_frames_;
-  // The press of a tap that opened the screen is not this screen's: its release is ignored.
+  // A press in the frame that opened the screen (the button's own press) is not this
+  // screen's, so its release does not close it at once.
   for (const Input::Tap& tap : rt().input().taps()) {
     if (tap.pressed) {
+      if (rt().frame() == opened_in_frame_) continue;
       pressed_here_ = true;
     } else if (pressed_here_) {
       pressed_here_ = false;

@@ -28,6 +28,7 @@ class ModalScreen : public GameInstance {
 
  private:
   long shown_frames_ = 0;
+  long opened_in_frame_ = 0;
   bool pressed_here_ = false;  // the finger went down while this screen was open
 };
 

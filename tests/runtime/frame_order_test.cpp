@@ -68,3 +68,41 @@ TEST(FrameOrder, DepthChangedInStepOrdersTheSameFrame) {
 
 }  // namespace
 }  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+// A screen over the game: while a modal instance lives, only modal ones run their frame
+// handlers, but everything is still drawn; once it goes, the rest carry on where they were.
+TEST(FrameOrder, AModalInstanceHoldsTheOthersButNotTheirDrawing) {
+  World w;
+  w.add_kind("A", {}, {"B"});
+  w.add_kind("B");
+  w.add_kind("M");
+  w.on("A.create", [](Instance& self, Instance*) {
+    self.hspeed = 2;
+    self.set_timer(0, 3);
+  });
+  w.on("M.create", [](Instance& self, Instance*) { self.modal = true; });
+  w.start({{"A", 0, 100}, {"B", 0, 100}});
+  w.frame();
+  w.rt().create("M", 500, 500);
+  w.log.clear();
+
+  w.frame({key_down(Key::kLeft), finger_down(1, 3, 105)});
+  Log expected = {"M.begin_step", "M.key(1)",        "M.global_pressed", "M.step",
+                  "M.end_step",   "M.animation_end", "A.draw",           "B.draw",
+                  "M.draw",       "A.draw_gui",      "B.draw_gui",       "M.draw_gui"};
+  EXPECT_EQ(w.log, expected);
+  Instance& a = w.first("A");
+  EXPECT_EQ(a.x, 2);         // no motion while held
+  EXPECT_EQ(a.timer(0), 2);  // nor timers
+
+  w.rt().destroy(w.first("M"));
+  w.frames(2);
+  EXPECT_EQ(a.x, 6);
+  EXPECT_EQ(w.only({"timer0"}), (Log{"A.timer0"}));
+}
+
+}  // namespace
+}  // namespace pel::test

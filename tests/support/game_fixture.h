@@ -34,6 +34,7 @@ class GameTest : public ::testing::Test {
     o.seed = seed;
     o.hd = hd;
     o.trace_memory = true;
+    o.services = services_;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;
@@ -84,6 +85,7 @@ class GameTest : public ::testing::Test {
   }
 
   std::filesystem::path save_dir_;
+  ServiceOptions services_;  // what start() gives the session's services
   std::unique_ptr<Session> session_;
   bool down_[int(Key::kCount)] = {};
 };

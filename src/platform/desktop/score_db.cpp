@@ -145,6 +145,8 @@ int ScoreDb::schema_version() {
 }
 
 std::unique_ptr<ScoreDb> ScoreDb::open(const fs::path& path, std::string* warning) {
+  std::error_code made;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), made);
   std::string why;
   if (sqlite3* db = open_checked(path, &why)) return std::unique_ptr<ScoreDb>(new ScoreDb(db));
   std::error_code ec;

@@ -1,0 +1,185 @@
+// The leaderboard file: runs kept across opens, best-first reads, and a file that is
+// damaged, from a newer game or cut off by a kill mid-write.
+#include "platform/desktop/score_db.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScoreDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pelmaxo-db-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = dir_ / "scores.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<ScoreDb> open() {
+    warning_.clear();
+    return ScoreDb::open(path_, &warning_);
+  }
+  // Files in the folder whose names start with the database's name and the word.
+  int files_named(const std::string& infix) const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with("scores.db" + infix)) ++n;
+    return n;
+  }
+  static StoredRun run(int64_t score, int64_t at, const std::string& player = "ada") {
+    return {score, "game_playHD3", 3, at, player};
+  }
+
+  fs::path dir_, path_;
+  std::string warning_;
+};
+
+TEST_F(ScoreDbTest, RunsOutliveTheProcessAndReadBestFirst) {
+  {
+    auto db = open();
+    ASSERT_TRUE(db) << warning_;
+    EXPECT_EQ(warning_, "");
+    // Two equal scores: the earlier run ranks first.
+    for (const StoredRun& r : {run(5, 100), run(12, 200), run(5, 50, "bo"), run(30, 300, "bo")})
+      ASSERT_TRUE(db->add("main", r));
+    ASSERT_TRUE(db->add("other", run(99, 10)));
+  }
+  auto db = open();
+  ASSERT_TRUE(db) << warning_;
+  std::vector<StoredRun> best = db->best("main", 0, 3);
+  ASSERT_EQ(best.size(), 3u);
+  EXPECT_EQ(best[0].score, 30);
+  EXPECT_EQ(best[1].score, 12);
+  EXPECT_EQ(best[2].player, "bo");  // the 5 of time 50 before the 5 of time 100
+  EXPECT_EQ(best[2].played_at, 50);
+  EXPECT_EQ(best[1].room, "game_playHD3");
+  EXPECT_EQ(best[1].level, 3);
+
+  auto mine = db->best_of("main", "ada", 0);
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(mine->run.score, 12);
+  EXPECT_EQ(mine->rank, 2);
+  // Since time 150 only two runs count: ada's 12 is first.
+  EXPECT_EQ(db->best("main", 150, 10).size(), 2u);
+  EXPECT_EQ(db->best_of("main", "ada", 150)->rank, 2);
+  EXPECT_EQ(db->best_of("main", "bo", 150)->rank, 1);
+  EXPECT_FALSE(db->best_of("main", "cy", 0));
+  EXPECT_EQ(db->best_in_room("main", "ada", "game_playHD3"), 12);
+  EXPECT_FALSE(db->best_in_room("main", "ada", "game_play"));
+}
+
+TEST_F(ScoreDbTest, ValuesNeverBecomeSql) {
+  auto db = open();
+  ASSERT_TRUE(db);
+  const std::string name = "x'); DROP TABLE runs; --";
+  ASSERT_TRUE(db->add("main", run(7, 1, name)));
+  ASSERT_TRUE(db->add(name, run(8, 1)));
+  EXPECT_EQ(db->best("main", 0, 5).at(0).player, name);
+  EXPECT_EQ(db->best(name, 0, 5).at(0).score, 8);
+}
+
+TEST_F(ScoreDbTest, AnUnusableFileIsMovedAsideOnceAndAFreshOneMade) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+  };
+  const Case cases[] = {
+      {"garbage", [](const fs::path& p) { std::ofstream(p) << "this is not a database at all"; }},
+      {"newer schema",
+       [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"cut in half",
+       [](const fs::path& p) {
+         {
+           std::string warning;
+           auto db = ScoreDb::open(p, &warning);
+           for (int i = 0; i < 300; ++i) db->add("main", run(i, i));
+         }
+         fs::resize_file(p, fs::file_size(p) / 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    c.spoil(path_);
+    auto db = open();
+    ASSERT_TRUE(db) << warning_;
+    EXPECT_NE(warning_.find("moved to scores.db.damaged-"), std::string::npos) << warning_;
+    EXPECT_EQ(std::count(warning_.begin(), warning_.end(), '\n'), 0);
+    EXPECT_EQ(files_named(".damaged-"), 1);
+    EXPECT_TRUE(db->best("main", 0, 5).empty());
+    ASSERT_TRUE(db->add("main", run(3, 3)));
+    db.reset();
+    // The fresh file is sound: the next open says nothing and keeps the run.
+    db = open();
+    EXPECT_EQ(warning_, "");
+    EXPECT_EQ(db->best("main", 0, 5).size(), 1u);
+  }
+}
+
+TEST_F(ScoreDbTest, AFolderThatCannotHoldTheFileGivesNoDatabaseAndAWarning) {
+  std::ofstream(dir_ / "file") << "x";
+  path_ = dir_ / "file" / "scores.db";  // a folder that is a file
+  auto db = open();
+  EXPECT_FALSE(db);
+  EXPECT_NE(warning_.find("runs are not kept"), std::string::npos) << warning_;
+}
+
+// A process killed in the middle of its writes leaves every committed run and a sound file.
+TEST_F(ScoreDbTest, AKillDuringWritesLosesNoCommittedRun) {
+  { auto made = open(); }
+  const fs::path progress = dir_ / "progress";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string warning;
+    auto db = ScoreDb::open(path_, &warning);
+    for (int i = 0;; ++i) {
+      if (!db->add("main", run(i, i))) ::_exit(3);
+      // What is known committed, written after the commit returned.
+      std::ofstream(progress, std::ios::trunc) << i << "\n";
+    }
+  }
+  // Let it write for a while, then kill it without warning.
+  for (int waited = 0; waited < 200; ++waited) {
+    std::ifstream in(progress);
+    int n = -1;
+    if (in >> n && n >= 50) break;
+    ::usleep(10 * 1000);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  int committed = -1;
+  std::ifstream(progress) >> committed;
+  ASSERT_GE(committed, 0);
+
+  auto db = open();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(warning_, "") << "the file was taken for damaged";
+  std::vector<StoredRun> all = db->best("main", 0, 1000000);
+  // Every run up to the last known commit is there, in one piece, and nothing else.
+  ASSERT_GE(int(all.size()), committed + 1);
+  EXPECT_LE(int(all.size()), committed + 2);
+  for (const StoredRun& r : all) EXPECT_EQ(r.score, r.played_at);
+}
+
+}  // namespace
+}  // namespace pel

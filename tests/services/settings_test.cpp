@@ -1,0 +1,134 @@
+// The settings file: defaults, checked values, a damaged file, and the addresses built from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "services/addresses.h"
+#include "services/service_settings.h"
+
+namespace pel {
+namespace {
+
+TEST(Settings, EveryKeyIsReadFromItsSection) {
+  std::vector<std::string> warnings;
+  ServiceSettings s = parse_settings(
+      "; mine\n[services]\nplayer_name = Ada L\nleaderboard_id = weekly.1\n"
+      "share_host = x.com\nshare_link = https://pel.ma/x?r=1\nstore_host = store.example:8443\n"
+      "store_app_id = org.example.pel\nad_interstitial_id = ca-app-pub-1/2\n"
+      "ad_app_id = ca-app-pub-1~3\nnetwork = off\nads = off\n",
+      &warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(s.player_name, "Ada L");
+  EXPECT_EQ(s.leaderboard_id, "weekly.1");
+  EXPECT_EQ(s.share_host, "x.com");
+  EXPECT_EQ(s.share_link, "https://pel.ma/x?r=1");
+  EXPECT_EQ(s.store_host, "store.example:8443");
+  EXPECT_EQ(s.store_app_id, "org.example.pel");
+  EXPECT_EQ(s.ad_interstitial_id, "ca-app-pub-1/2");
+  EXPECT_EQ(s.ad_app_id, "ca-app-pub-1~3");
+  EXPECT_EQ(s.network, false);
+  EXPECT_FALSE(s.ads);
+  EXPECT_FALSE(parse_settings("[services]\nnetwork = auto\n", &warnings).network.has_value());
+}
+
+// Values that would change what address opens, or are out of range, keep the default.
+TEST(Settings, ARefusedValueKeepsItsDefaultWithOneWarning) {
+  const ServiceSettings d;
+  struct Case {
+    const char* line;
+    std::function<bool(const ServiceSettings&)> kept_default;
+  };
+  auto host = [&](const ServiceSettings& s) { return s.share_host == d.share_host; };
+  auto link = [&](const ServiceSettings& s) { return s.share_link == d.share_link; };
+  auto store = [&](const ServiceSettings& s) { return s.store_host == d.store_host; };
+  auto app = [&](const ServiceSettings& s) { return s.store_app_id == d.store_app_id; };
+  const Case cases[] = {
+      {"share_host = evil.example/path?", host},
+      {"share_host = user@evil.example", host},
+      {"share_host = a b", host},
+      {"share_host = .example", host},
+      {"share_host = example.org:99999", host},
+      {"share_link = http://plain.example/x", link},
+      {"share_link = javascript:alert(1)", link},
+      {"share_link = https://x.example/a b", link},
+      {"share_link = https://x.example/?a=1&text=spam", link},
+      {"share_link = https://x.example/#top", link},
+      {"share_link = https://x.example/\"quoted\"", link},
+      {"store_host = file:", store},
+      {"store_app_id = com.x&id=other", app},
+      {"store_app_id = ../../etc", app},
+      {"leaderboard_id = runs'; --",
+       [&](const ServiceSettings& s) { return s.leaderboard_id == d.leaderboard_id; }},
+      {"player_name = a\tb", [](const ServiceSettings& s) { return s.player_name.empty(); }},
+      {"player_name = 0123456789012345678901234",
+       [](const ServiceSettings& s) { return s.player_name.empty(); }},
+      {"network = maybe", [](const ServiceSettings& s) { return !s.network.has_value(); }},
+      {"ads = yes", [](const ServiceSettings& s) { return s.ads; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> warnings;
+    ServiceSettings s =
+        parse_settings(std::string("[services]\n") + c.line + "\nad_app_id = kept\n", &warnings);
+    EXPECT_TRUE(c.kept_default(s));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("refused"), std::string::npos) << warnings[0];
+    EXPECT_EQ(s.ad_app_id, "kept");  // the other keys still count
+  }
+}
+
+TEST(Settings, ADamagedFileGivesTheDefaultsAndOneWarning) {
+  for (std::string text : {std::string("[services]\nshare_host = x.com\nthis line means nothing\n"),
+                           std::string("[services]\nshare_host = x.com\n") + '\0' + "\n"}) {
+    std::vector<std::string> warnings;
+    ServiceSettings s = parse_settings(text, &warnings);
+    EXPECT_EQ(s.share_host, ServiceSettings().share_host);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("damaged"), std::string::npos);
+  }
+  std::vector<std::string> warnings;
+  ServiceSettings s = parse_settings("[services]\nshare_hots = x.com\nads = off\n", &warnings);
+  EXPECT_FALSE(s.ads);  // the rest still counts
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("unknown setting [services] share_hots"), std::string::npos);
+}
+
+TEST(Settings, AMissingFileGivesTheDefaultsQuietly) {
+  std::vector<std::string> warnings;
+  ServiceSettings s = load_settings("/nonexistent/pelmaxo/settings.ini", &warnings);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(s.store_host, "play.google.com");
+}
+
+TEST(Settings, TheFileLivesInTheXdgConfigFolder) {
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  EXPECT_EQ(settings_path(), "/tmp/cfg/pelmaxo/settings.ini");
+  ::setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+  EXPECT_TRUE(settings_path().string().ends_with("/.config/pelmaxo/settings.ini"));
+  if (old)
+    ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(Addresses, ShareAndRateAreBuiltFromTheSettings) {
+  ServiceSettings s;
+  s.share_host = "twitter.com";
+  s.share_link = "https://pel.ma/x";
+  s.store_host = "play.google.com";
+  s.store_app_id = "com.pelmaxo.game";
+  EXPECT_EQ(share_address(s, 0),
+            "https://twitter.com/intent/tweet?text=My+Pelmaxo+score+is+0+https://pel.ma/x");
+  EXPECT_EQ(share_address(s, 12),
+            "https://twitter.com/intent/tweet?text=My+Pelmaxo+score+is+12+https://pel.ma/x");
+  EXPECT_EQ(rate_address(s), "https://play.google.com/store/apps/details?id=com.pelmaxo.game");
+  // The defaults make addresses the opener accepts.
+  EXPECT_TRUE(valid_https_address(share_address(ServiceSettings(), 3)));
+  EXPECT_TRUE(valid_https_address(rate_address(ServiceSettings())));
+}
+
+}  // namespace
+}  // namespace pel
