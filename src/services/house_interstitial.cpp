@@ -20,19 +20,23 @@ struct CardText {
   const char* kicker;
   const char* title;
   const char* body;
+  const char* action;
   Color accent;
 };
 
 CardText text_of(HouseInterstitial::Card card) {
   switch (card) {
     case HouseInterstitial::Card::kHighTier:
-      return {"NEXT TIER", "HIGH", "Finish levels 9 to 15#to open the high tier", kPink};
+      return {"NEXT TIER", "HIGH", "Finish levels 9 to 15#to open the high tier", "KEEP CLIMBING",
+              kPink};
     case HouseInterstitial::Card::kHighPlusTier:
-      return {"NEXT TIER", "HIGH+", "Finish levels 16 to 20#to open the last tier", kPink};
+      return {"NEXT TIER", "HIGH+", "Finish levels 16 to 20#to open the last tier", "KEEP CLIMBING",
+              kPink};
     case HouseInterstitial::Card::kEndless:
       break;
   }
-  return {"ALSO IN PELMAXO", "ENDLESS", "No finish line.#How far can you go?", kGold};
+  return {"ALSO IN PELMAXO", "ENDLESS", "No finish line.#How far can you go?",
+          "PLAY IT FROM THE MENU", kGold};
 }
 
 std::string figure_text(HouseInterstitial::Card card, const CardFigures& f) {
@@ -110,7 +114,7 @@ void HouseInterstitial::on_draw_gui() {
   label(c, 360, kCard.top + 760, figure_text(card, figures), 1.1, kGold, HAlign::kCenter);
   const Box pill{170, kCard.bottom - 110, 550, kCard.bottom - 46};
   neon_panel(c, pill, 32, t.accent);
-  label(c, 360, pill.top + 16, "PLAY IT FROM THE MENU", 0.8, kWhite, HAlign::kCenter);
+  label(c, 360, pill.top + 16, t.action, 0.8, kWhite, HAlign::kCenter);
 
   if (closable()) {
     close_button(c, kCloseX, kCloseY, kCloseR, kMuted);

@@ -152,8 +152,10 @@ TEST_F(ScoreDbTest, AKillDuringWritesLosesNoCommittedRun) {
     auto db = ScoreDb::open(path_, &warning);
     for (int i = 0;; ++i) {
       if (!db->add("main", run(i, i))) ::_exit(3);
-      // What is known committed, written after the commit returned.
-      std::ofstream(progress, std::ios::trunc) << i << "\n";
+      // What is known committed, written after the commit returned; renamed into place so
+      // a kill never leaves it half written.
+      std::ofstream(dir_ / "progress.tmp", std::ios::trunc) << i << "\n";
+      fs::rename(dir_ / "progress.tmp", progress);
     }
   }
   // Let it write for a while, then kill it without warning.

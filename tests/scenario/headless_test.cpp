@@ -4,19 +4,13 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "support/game_fixture.h"
 
 namespace pel {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::slurp;
 
 class HeadlessRun : public ::testing::Test {
  protected:

@@ -6,12 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/session.h"
 
 namespace pel::testing {
+
+// A whole file; empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 inline std::filesystem::path fresh_dir(const std::string& tag) {
   static int counter = 0;
