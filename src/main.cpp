@@ -32,10 +32,10 @@ struct Options {
 };
 
 const char kUsage[] =
-    "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--window WxH] "
+    "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--bot] [--window WxH] "
     "[--fullscreen] [--stats]\n"
     "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
-    "               [--input FILE] [--trace FILE|-] [--watch KIND]... "
+    "               [--bot] [--input FILE] [--trace FILE|-] [--watch KIND]... "
     "[--screenshot FRAME:FILE.png]...\n"
     "               [--device WxH] [--network on|off] [--ads ready|none] [--answer yes|no]\n";
 
@@ -76,6 +76,8 @@ int parse(int argc, char** argv, Options* o) {
       o->fullscreen = true;
     } else if (k == "--stats") {
       o->stats = true;
+    } else if (k == "--bot") {
+      o->session.bot = true;
     } else if (!value(&v)) {
       return bad(k.rfind("--", 0) == 0 ? k + " needs a value" : "unknown argument '" + k + "'");
     } else if (k == "--room") {

@@ -59,6 +59,24 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameTrace) {
             std::string::npos);
 }
 
+TEST_F(HeadlessRun, TheBotReplaysToTheSameTrace) {
+  for (const char* name : {"a", "b"}) {
+    auto save = dir_ / (std::string("save-") + name);
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "score.ini") << "1\n";
+    ASSERT_EQ(run("--headless --frames 1500 --seed 4 --room game_playHD --bot --save-dir " +
+                  save.string() + " --watch player_left --trace " + (dir_ / name).string()),
+              0)
+        << err_;
+  }
+  std::string a = slurp(dir_ / "a"), b = slurp(dir_ / "b");
+  EXPECT_EQ(a, b);
+  // It played: points were scored and the pair moved off its resting place.
+  EXPECT_NE(a.find("\"ev\":\"score\",\"value\":5"), std::string::npos);
+  EXPECT_NE(a.find(",\"x\":88,\"y\":770}"), std::string::npos)
+      << "the left square reached its edge";
+}
+
 TEST_F(HeadlessRun, TwoFingersOnTheTwoHalvesSpreadThePair) {
   std::string in = script("20 touch 1 100 900\n20 touch 2 600 900\n");
   ASSERT_EQ(run("--headless --frames 24 --room game_playHD --save-dir " + (dir_ / "s").string() +

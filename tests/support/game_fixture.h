@@ -34,6 +34,7 @@ class GameTest : public ::testing::Test {
     o.seed = seed;
     o.hd = hd;
     o.trace_memory = true;
+    o.bot = bot_;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;
@@ -85,6 +86,7 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path save_dir_;
   std::unique_ptr<Session> session_;
+  bool bot_ = false;  // the session plays itself
   bool down_[int(Key::kCount)] = {};
 };
 

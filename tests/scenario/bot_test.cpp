@@ -1,0 +1,44 @@
+// The bot plays the training room to its end, through the touch halves alone.
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+
+namespace pel {
+namespace {
+
+class BotRun : public testing::GameTest {
+ protected:
+  // Plays until the room changes or the budget runs out; the frames played.
+  long play(long budget) {
+    const long entered = rt().frame();
+    while (rt().room_name() == "game_playHD" && rt().frame() - entered < budget) frame();
+    return rt().frame() - entered;
+  }
+  void expect_finished_without_a_death() {
+    EXPECT_EQ(rt().room_name(), "levelcomplete");
+    EXPECT_GE(game().g.score, 10);
+    EXPECT_NE(trace().find("\"ev\":\"create\",\"kind\":\"player_b_last\""), std::string::npos);
+    EXPECT_EQ(trace().find("\"kind\":\"player_b_last0\""), std::string::npos);
+  }
+};
+
+TEST_F(BotRun, FinishesTheTrainingRoomWithAStoredBest) {
+  save_dir_ = testing::fresh_dir("bot");
+  std::ofstream(save_dir_ / "score.ini") << "1\n";
+  bot_ = true;
+  start("game_playHD", 1, 11);
+  EXPECT_LT(play(2500), 2500);
+  expect_finished_without_a_death();
+}
+
+TEST_F(BotRun, AnswersTheFirstRunPromptsThenFinishes) {
+  bot_ = true;
+  start("game_playHD", 1, 12);
+  ASSERT_TRUE(rt().exists("pressleft"));
+  EXPECT_LT(play(3000), 3000);
+  EXPECT_NE(trace().find("\"kind\":\"pressboth\""), std::string::npos);
+  expect_finished_without_a_death();
+}
+
+}  // namespace
+}  // namespace pel
