@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "obstacles/sliding_half.h"
 #include "players/pair_steps.h"
@@ -109,80 +110,122 @@ struct Bot::Pair {
 };
 
 Bot::Bot(Runtime& rt, const Globals& globals) : rt_(rt), g_(globals) {
-  const Kinds& k = rt.kinds();
-  for (const char* name : kKillKinds)
-    if (KindId id = k.find(name); id != kNoKind) deadly_.push_back(id);
-  for (const char* name : kCoins)
-    if (KindId id = k.find(name); id != kNoKind) coins_.push_back(id);
-  for (const PromptRule& p : kPrompts) prompts_.push_back(k.find(p.kind));
-  for (const char* name : kEnds)
-    if (KindId id = k.find(name); id != kNoKind) ends_.push_back(id);
-  for (const SidewaysRule& s : kSideways) sideways_.push_back({k.find(s.kind), k.find(s.wall)});
-  left_ = k.find("player_left");
-  right_ = k.find("player_right");
-  power_left_ = k.find("power_pleft");
-  power_right_ = k.find("power_pright");
-  wall_ = k.find("coll");
-}
-
-Instance* Bot::first_of(KindId kind) const {
-  Instance* found = nullptr;
-  if (kind != kNoKind)
-    rt_.each(kind, [&](Instance& in) {
-      if (!found) found = &in;
-    });
-  return found;
-}
-
-bool Bot::is_any(const Instance& in, const std::vector<KindId>& kinds) const {
-  return std::any_of(kinds.begin(), kinds.end(),
-                     [&](KindId k) { return rt_.kinds().is_a(in.kind(), k); });
-}
-
-bool Bot::playing() const {
-  if (!first_of(left_) && !first_of(power_left_)) return false;
-  return std::none_of(ends_.begin(), ends_.end(), [&](KindId k) { return first_of(k); });
-}
-
-std::array<int, kPoseCount> Bot::failures() const {
-  std::array<int, kPoseCount> fail;
-  fail.fill(kNoFailure);
-  Instance* left = first_of(left_);
-  Instance* right = first_of(right_);
-  const bool power = !left;
-  if (power) {
-    left = first_of(power_left_);
-    right = first_of(power_right_);
+  const Kinds& kinds = rt.kinds();
+  roles_.resize(size_t(kinds.size()));
+  // Listed first, so that what kills wins over what a kind also is.
+  auto mark = [&](const char* name, Role role, int index = -1) {
+    const KindId id = kinds.find(name);
+    if (id == kNoKind) return;
+    for (KindId k = 0; k < kinds.size(); ++k)
+      if (roles_[size_t(k)].role == Role::kNone && kinds.is_a(k, id))
+        roles_[size_t(k)] = {role, int8_t(index)};
+  };
+  for (const char* name : kKillKinds) mark(name, Role::kDeadly);
+  for (const char* name : kCoins) mark(name, Role::kCoin);
+  mark("player_left", Role::kLeft);
+  mark("player_right", Role::kRight);
+  mark("power_pleft", Role::kPowerLeft);
+  mark("power_pright", Role::kPowerRight);
+  for (const char* name : kEnds) mark(name, Role::kEnd);
+  mark("coll", Role::kWall);
+  for (size_t i = 0; i < std::size(kPrompts); ++i) mark(kPrompts[i].kind, Role::kPrompt, int(i));
+  for (size_t i = 0; i < std::size(kSideways); ++i) {
+    mark(kSideways[i].wall, Role::kSideWall, int(i));
+    // A sideways piece keeps its role and gains its rule.
+    if (const KindId id = kinds.find(kSideways[i].kind); id != kNoKind)
+      for (KindId k = 0; k < kinds.size(); ++k)
+        if (kinds.is_a(k, id)) roles_[size_t(k)].index = int8_t(i);
   }
-  if (!left || !right) return fail;
+}
 
-  Pair pair;
-  pair.left_shape = rt_.shape_of(*left);
-  pair.right_shape = rt_.shape_of(*right);
-  pair.left_x = left->x;
-  pair.right_x = right->x;
+const Bot::KindRole& Bot::role_of(const Instance& in) const {
+  return in.kind() >= 0 && size_t(in.kind()) < roles_.size() ? roles_[size_t(in.kind())] : no_role_;
+}
+
+void Bot::look(View& view) const {
+  view.left = view.right = view.prompt = nullptr;
+  view.power = view.over = false;
+  view.prompt_rule = -1;
+  view.pieces.clear();
+  view.walls.clear();
+  view.side_wall[0] = view.side_wall[1] = false;
+  const Instance *power_left = nullptr, *power_right = nullptr;
+  rt_.each_instance([&](const Instance& in) {
+    const KindRole& r = role_of(in);
+    switch (r.role) {
+      case Role::kNone:
+        break;
+      case Role::kDeadly:
+      case Role::kCoin:
+        view.pieces.push_back(&in);
+        break;
+      case Role::kLeft:
+        if (!view.left) view.left = &in;
+        break;
+      case Role::kRight:
+        if (!view.right) view.right = &in;
+        break;
+      case Role::kPowerLeft:
+        if (!power_left) power_left = &in;
+        break;
+      case Role::kPowerRight:
+        if (!power_right) power_right = &in;
+        break;
+      case Role::kEnd:
+        view.over = true;
+        break;
+      case Role::kWall:
+        view.walls.push_back(rt_.shape_of(in).bounds);
+        break;
+      case Role::kSideWall:
+        view.side_wall[size_t(r.index)] = true;
+        break;
+      case Role::kPrompt:
+        if (!view.prompt) {
+          view.prompt = &in;
+          view.prompt_rule = r.index;
+        }
+        break;
+    }
+  });
+  if (!view.left && power_left) {
+    view.power = true;
+    view.left = power_left;
+    view.right = power_right;
+  }
+}
+
+bool Bot::playing(const View& view) const {
+  return view.left && view.right && !view.over;
+}
+
+void Bot::plan(const View& view, Pair& pair) const {
+  const Instance& left = *view.left;
+  const Instance& right = *view.right;
+  pair.left_shape = rt_.shape_of(left);
+  pair.right_shape = rt_.shape_of(right);
+  pair.left_x = left.x;
+  pair.right_x = right.x;
   pair.band = {0, std::min(pair.left_shape.bounds.top, pair.right_shape.bounds.top), 0,
                std::max(pair.left_shape.bounds.bottom, pair.right_shape.bounds.bottom)};
-  if (power) {
+  pair.harmful_from = 1;
+  if (view.power) {
     // Until the steady timer has run, the ending's length is not known: count it as none.
-    const int ends_in = left->timer(4) > 0 ? left->timer(4) : left->timer(3);
+    const int ends_in = left.timer(4) > 0 ? left.timer(4) : left.timer(3);
     pair.harmful_from = std::max(1, ends_in);
   }
 
   // The squares step as they do in the game, against the walls and each other.
-  std::vector<Box> walls;
-  if (wall_ != kNoKind)
-    rt_.each(wall_, [&](Instance& w) { walls.push_back(rt_.shape_of(w).bounds); });
   auto box_at = [](const Shape& s, double from, double to, double dx) {
     return Box{s.bounds.left + to - from + dx, s.bounds.top, s.bounds.right + to - from + dx,
                s.bounds.bottom};
   };
   auto clear_of_walls = [&](const Box& b) {
-    return std::none_of(walls.begin(), walls.end(),
+    return std::none_of(view.walls.begin(), view.walls.end(),
                         [&](const Box& w) { return boxes_overlap(b, w); });
   };
-  const double left_move = move_of(*left), right_move = move_of(*right);
-  const bool right_first = right->id() < left->id();
+  const double left_move = move_of(left), right_move = move_of(right);
+  const bool right_first = right.id() < left.id();
   for (int p = 0; p < kPoseCount; ++p) {
     double xl = pair.left_x, xr = pair.right_x;
     auto lbox = [&](double dx) { return box_at(pair.left_shape, pair.left_x, xl, dx); };
@@ -211,20 +254,21 @@ std::array<int, kPoseCount> Bot::failures() const {
       pair.right_at[p][k] = xr;
     }
   }
+}
 
-  // Each sideways kind's wall, asked once.
-  std::vector<bool> side_wall;
-  for (const Sideways& s : sideways_) side_wall.push_back(first_of(s.wall) != nullptr);
+std::array<int, kPoseCount> Bot::foresee(const View& view) const {
+  std::array<int, kPoseCount> fail;
+  fail.fill(kNoFailure);
+  if (!playing(view)) return fail;
+  Pair pair;
+  plan(view, pair);
+  // The whole horizon in the power form: nothing harms, and a coin passing is lost whatever
+  // the pose, so it decides nothing.
+  if (pair.harmful_from > kHorizon) return fail;
 
-  for (Instance* in : rt_.all_instances()) {
-    const bool deadly = is_any(*in, deadly_);
-    const bool coin = !deadly && is_any(*in, coins_);
-    if (!deadly && !coin) continue;
-    if (pair.harmful_from > kHorizon) {
-      // The whole horizon is in the power form: nothing harms, and a coin passing is lost
-      // whatever the pose, so it decides nothing.
-      continue;
-    }
+  for (const Instance* in : view.pieces) {
+    const KindRole& role = role_of(*in);
+    const bool deadly = role.role == Role::kDeadly;
     const Shape start = rt_.shape_of(*in);
     if (start.empty) continue;
     auto seen = angles_.find(in->id());
@@ -239,11 +283,9 @@ std::array<int, kPoseCount> Bot::failures() const {
     const double bottom0 = turning ? in->y + radius : start.bounds.bottom;
 
     const auto* half = dynamic_cast<const SlidingHalf*>(in);
-    int side = -1;
-    for (size_t i = 0; i < sideways_.size(); ++i)
-      if (sideways_[i].kind != kNoKind && rt_.kinds().is_a(in->kind(), sideways_[i].kind))
-        side = int(i);
-    const double fastest = std::max({in->vspeed, side >= 0 ? g_.vspeed : 0.0, 0.0});
+    const SidewaysRule* side = role.index >= 0 ? &kSideways[role.index] : nullptr;
+    const bool side_wall = side && view.side_wall[size_t(role.index)];
+    const double fastest = std::max({in->vspeed, side ? g_.vspeed : 0.0, 0.0});
     if (bottom0 + fastest * kHorizon <= pair.band.top) continue;  // far above
     if (top0 >= pair.band.bottom && in->vspeed >= 0) continue;    // gone past
 
@@ -256,23 +298,22 @@ std::array<int, kPoseCount> Bot::failures() const {
         if (y > rule.start_below) x += rule.direction * half->slide_step();
         if (rule.direction > 0 ? x > rule.limit : x < rule.limit) x = rule.limit;
       }
-      if (side >= 0 && y > kSideways[side].line) {
-        hspeed = kSideways[side].hspeed;
+      if (side && y > side->line) {
+        hspeed = side->hspeed;
         vspeed = g_.vspeed;
       }
       x += hspeed;
       y += vspeed;
-      if (side >= 0 && side_wall[size_t(side)]) {
-        const SidewaysRule& rule = kSideways[side];
-        const double edge = (rule.hspeed < 0 ? start.bounds.left : start.bounds.right) + x - in->x;
-        if (rule.hspeed < 0 ? edge < rule.edge : edge > rule.edge) {
-          x += rule.edge - edge;
+      if (side_wall) {
+        const double edge = (side->hspeed < 0 ? start.bounds.left : start.bounds.right) + x - in->x;
+        if (side->hspeed < 0 ? edge < side->edge : edge > side->edge) {
+          x += side->edge - edge;
           hspeed = 0;
         }
       }
       const double dx = x - in->x, dy = y - in->y;
       if (top0 + dy >= pair.band.bottom) {
-        if (coin)
+        if (!deadly)
           for (int p = 0; p < kPoseCount; ++p)
             if (!done[p]) fail[p] = std::min(fail[p], k);
         if (vspeed >= 0) break;
@@ -296,6 +337,12 @@ std::array<int, kPoseCount> Bot::failures() const {
   return fail;
 }
 
+std::array<int, kPoseCount> Bot::failures() const {
+  View view;
+  look(view);
+  return foresee(view);
+}
+
 Pose Bot::best(const std::array<int, kPoseCount>& fail, const Pose* first) const {
   // The latest failure wins; ties go to the prompt's pose, then the pose held, then rest.
   Pose order[2 + kPoseCount];
@@ -313,19 +360,18 @@ Pose Bot::choose() const {
   return best(failures(), nullptr);
 }
 
-bool Bot::prompt_pose(Pose* pose) {
-  for (size_t i = 0; i < prompts_.size(); ++i) {
-    Instance* prompt = first_of(prompts_[i]);
-    if (!prompt) continue;
-    if (prompt->id() != prompt_) {
-      prompt_ = prompt->id();
-      prompt_frames_ = 0;
-    }
-    *pose = prompt_frames_++ < kPrompts[i].hold ? kPrompts[i].pose : Pose::kRest;
-    return true;
+bool Bot::prompt_pose(const View& view, Pose* pose) {
+  if (!view.prompt) {
+    prompt_ = kNoInstance;
+    return false;
   }
-  prompt_ = kNoInstance;
-  return false;
+  if (view.prompt->id() != prompt_) {
+    prompt_ = view.prompt->id();
+    prompt_frames_ = 0;
+  }
+  const PromptRule& rule = kPrompts[view.prompt_rule];
+  *pose = prompt_frames_++ < rule.hold ? rule.pose : Pose::kRest;
+  return true;
 }
 
 void Bot::act(std::vector<InputEvent>& events) {
@@ -335,15 +381,16 @@ void Bot::act(std::vector<InputEvent>& events) {
     prompt_ = kNoInstance;
     pose_ = Pose::kRest;
   }
+  look(view_);
   Pose want = Pose::kRest;
-  if (playing()) {
+  if (playing(view_)) {
     Pose prompt;
-    const bool answering = prompt_pose(&prompt);
-    want = best(failures(), answering ? &prompt : nullptr);
+    const bool answering = prompt_pose(view_, &prompt);
+    want = best(foresee(view_), answering ? &prompt : nullptr);
   }
   pose_ = want;
   hold(want, events);
-  remember_angles();
+  remember_angles(view_);
 }
 
 void Bot::hold(Pose pose, std::vector<InputEvent>& events) {
@@ -369,10 +416,9 @@ void Bot::hold(Pose pose, std::vector<InputEvent>& events) {
   }
 }
 
-void Bot::remember_angles() {
+void Bot::remember_angles(const View& view) {
   next_angles_.clear();
-  for (Instance* in : rt_.all_instances())
-    if (is_any(*in, deadly_) || is_any(*in, coins_)) next_angles_[in->id()] = in->image_angle;
+  for (const Instance* in : view.pieces) next_angles_[in->id()] = in->image_angle;
   angles_.swap(next_angles_);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Bot {
   static constexpr int kLeftFinger = 9001;
   static constexpr int kRightFinger = 9002;
 
+  // Every kind must be registered by now.
   Bot(Runtime& rt, const Globals& globals);
 
   // Before a frame's step: appends the finger events that hold this frame's pose.
@@ -36,30 +38,54 @@ class Bot {
   Pose pose() const { return pose_; }
 
  private:
-  struct Pair;
-  struct Sideways {
-    KindId kind;
-    KindId wall;
+  enum class Role : uint8_t {
+    kNone,
+    kDeadly,
+    kCoin,
+    kLeft,
+    kRight,
+    kPowerLeft,
+    kPowerRight,
+    kEnd,
+    kWall,
+    kSideWall,
+    kPrompt
   };
-  Instance* first_of(KindId kind) const;
-  bool is_any(const Instance& in, const std::vector<KindId>& kinds) const;
-  bool playing() const;
-  // The pose a prompt on screen asks for, if one is there.
-  bool prompt_pose(Pose* pose);
+  struct KindRole {
+    Role role = Role::kNone;
+    int8_t index = -1;  // of the prompt, or of the sideways rule (its wall, or the piece)
+  };
+  // What the bot sees of the room in one look.
+  struct View {
+    const Instance* left = nullptr;
+    const Instance* right = nullptr;
+    bool power = false;
+    bool over = false;  // an end object: the run is done
+    const Instance* prompt = nullptr;
+    int prompt_rule = -1;
+    std::vector<const Instance*> pieces;  // deadly pieces and coins
+    std::vector<Box> walls;
+    bool side_wall[2] = {};
+  };
+  struct Pair;
+
+  const KindRole& role_of(const Instance& in) const;
+  void look(View& view) const;
+  std::array<int, kPoseCount> foresee(const View& view) const;
+  void plan(const View& view, Pair& pair) const;
+  bool playing(const View& view) const;
+  // The pose the prompt on screen asks for, if one is there.
+  bool prompt_pose(const View& view, Pose* pose);
   Pose best(const std::array<int, kPoseCount>& fail, const Pose* first) const;
   void hold(Pose pose, std::vector<InputEvent>& events);
-  void remember_angles();
+  void remember_angles(const View& view);
 
   Runtime& rt_;
   const Globals& g_;
-  std::vector<KindId> deadly_;
-  std::vector<KindId> coins_;
-  std::vector<KindId> prompts_;
-  std::vector<Sideways> sideways_;
-  KindId left_ = kNoKind, right_ = kNoKind, power_left_ = kNoKind, power_right_ = kNoKind;
-  KindId wall_ = kNoKind;
-  std::vector<KindId> ends_;  // their presence means the run is over
+  std::vector<KindRole> roles_;  // by kind id
+  KindRole no_role_;
 
+  View view_;  // reused every frame
   Pose pose_ = Pose::kRest;
   int room_ = -1;
   InstanceId prompt_ = kNoInstance;

@@ -87,6 +87,12 @@ class Runtime {
   int instance_count() const;
   // Every live instance, in instance order.
   std::vector<Instance*> all_instances() const;
+  // The same without making a list, for a look at the room that changes nothing.
+  template <class F>
+  void each_instance(F&& f) const {
+    for (const auto& in : order_)
+      if (in && in->alive_) f(static_cast<const Instance&>(*in));
+  }
 
   // --- Shapes ---------------------------------------------------------------------------
   Shape shape_of(const Instance& inst, double dx = 0, double dy = 0) const;
