@@ -13,6 +13,7 @@
 
 namespace pel {
 
+// No finger, a finger on the left half, on the right half, on both.
 enum class Pose { kRest, kLeft, kRight, kApart };
 inline constexpr int kPoseCount = 4;
 
