@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "art/pictures/pictures.h"
 #include "frame/session.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -137,6 +138,16 @@ void BM_BusyDrawOffscreenGL(benchmark::State& state) {
   time_frames(state, *r.s, r.keys(), true);
 }
 BENCHMARK(BM_BusyDrawOffscreenGL)->Unit(benchmark::kMillisecond);
+
+// Start-up: every picture of the game is drawn in code each time it starts (and in many tests).
+void BM_MakePictures(benchmark::State& state) {
+  for (auto _ : state) {
+    pel::PictureBank bank;
+    pel::art::make_pictures(bank);
+    benchmark::DoNotOptimize(bank);
+  }
+}
+BENCHMARK(BM_MakePictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,10 @@ void make_pictures(PictureBank& bank) {
   add_player_pictures(bank);
   add_particle_pictures(bank);
   add_obstacle_pictures(bank);
+  add_catalogue_pictures(bank);
+  add_energy_pictures(bank);
+  add_coin_pictures(bank);
+  add_decoration_pictures(bank);
   add_effect_pictures(bank);
 }
 
