@@ -117,6 +117,32 @@ std::vector<Placement> play_layout() {
   };
 }
 
+// The rails that stop the sideways kinds at the edges of the field.
+const Placement kSideWalls[] = {{"side_wall", 0, 0}, {"side_Wallrihgt", 708, 0}};
+
+// A few speed lines stand in every level's layout, so a level opens with a rush.
+const Placement kOpeningLines[] = {
+    {"liner2", 120, 200}, {"liner2", 600, 420}, {"liner2", 360, 640}, {"liner2", 240, 900}};
+
+// The view tilts where a level runs long enough for its points: rotazione1 tilts at 6 to 20,
+// rotazione11 at 16 to 30; the two hardest levels tremble.
+const char* level_tilt(int level) {
+  switch (level) {
+    case 4:
+    case 8:
+      return "rotazione1";
+    case 12:
+    case 16:
+    case 22:
+      return "rotazione11";
+    case 19:
+    case 24:
+      return "rotazione";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 const std::vector<RoomEntry>& room_table() {
@@ -167,11 +193,19 @@ void register_rooms(Runtime& rt) {
         r.layout.push_back({"controlHD", 0, 0});
         r.start_code = training_room_start;
       } else {
+        r.layout.push_back({"controlHD" + std::to_string(level), 0, 0});
+        for (const Placement& p : kOpeningLines) r.layout.push_back(p);
+        for (const Placement& p : kSideWalls) r.layout.push_back(p);
+        if (const char* tilt = level_tilt(level)) r.layout.push_back({tilt, 0, 0});
         r.start_code = [level](Runtime& rt) { level_room_start(rt, level); };
       }
     } else if (name == "levelcomplete6" || name == "levelcomplete7") {
       // The tier ends run their whole sequence as these rooms start.
       r.layout = {{name == "levelcomplete6" ? "player_b_last1" : "player_b_last2", 360, 800}};
+      r.backdrop = "bg_night";
+    } else if (name == "levelcompletemid" || name == "levelcompleteehigh") {
+      // A gem floats up and down between its marks over the tier's screen.
+      r.layout = {{"object106", 360, 380}, {"object1061", 360, 560}, {"object105", 360, 470}};
       r.backdrop = "bg_night";
     } else if (name == "room0" || name == "room1") {
       // The demonstration rooms: a free pair to try the cameras and the background shapes.
@@ -183,6 +217,10 @@ void register_rooms(Runtime& rt) {
       } else {
         r.layout.push_back({"xomm", 360, 500});
         r.layout.push_back({"zoom", 360, 640});
+        // No level drops the sideways kinds; here one of each falls against its wall.
+        for (const Placement& p : kSideWalls) r.layout.push_back(p);
+        r.layout.push_back({"collision_sx", 360, -100});
+        r.layout.push_back({"collision_dx", 360, -700});
       }
       r.backdrop = "bg_night";
     } else {

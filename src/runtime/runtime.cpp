@@ -491,6 +491,25 @@ void Runtime::step(const std::vector<InputEvent>& events) {
   if (frame_hook_) frame_hook_();
 }
 
+void Runtime::draw_backdrop(PictureId backdrop) {
+  canvas_.picture(backdrop, 0, 0, 0);
+  const Picture* p = pictures_->get(backdrop);
+  // A turned or shaken view sees past the room's edges: mirror the picture into the ring
+  // around it, so its edges meet themselves and no empty band shows.
+  if (!p || (view_.angle == 0 && view_.x >= 0 && view_.y >= 0 && view_.x + view_.w <= p->width() &&
+             view_.y + view_.h <= p->height()))
+    return;
+  const double w = p->width(), h = p->height();
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) {
+      if (i == 0 && j == 0) continue;
+      // A mirrored copy hangs from the corner it is drawn at: the one to the left of the room
+      // from (0, 0), the one to the right from (2w, 0).
+      canvas_.picture(backdrop, 0, i > 0 ? 2 * w : 0, j > 0 ? 2 * h : 0, i == 0 ? 1 : -1,
+                      j == 0 ? 1 : -1);
+    }
+}
+
 void Runtime::draw() {
   CanvasBackend& be = canvas_.backend();
   canvas_.reset_state();
@@ -499,7 +518,7 @@ void Runtime::draw() {
   be.begin_world(view_);
   if (!room_def().backdrop.empty()) {
     PictureId bd = pictures_->find(room_def().backdrop);
-    if (bd != kNoPicture) canvas_.picture(bd, 0, 0, 0);
+    if (bd != kNoPicture) draw_backdrop(bd);
   }
   // Kept between frames so the draw pass allocates nothing once the room has settled.
   std::vector<DrawItem>& items = draw_items_;

@@ -180,6 +180,7 @@ class Runtime {
   void run_collisions();
   void run_animation();
   void trace_positions();
+  void draw_backdrop(PictureId backdrop);
   std::unique_ptr<Instance> make(KindId kind);
   void trace_create(const Instance& in);
 

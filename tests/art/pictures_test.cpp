@@ -203,7 +203,7 @@ constexpr CatalogueCase kCatalogue[] = {
     {"spr_collision_sq2", 4, true, 200, 200, Origin::kBodyCentre},
     {"spr_collision_sq19", 4, true, 240, 240, Origin::kBodyCentre},
     {"spr_collision_sq3", 4, true, 340, 220, Origin::kBodyCentre},
-    {"spr_collision_sq14", 4, true, 220, 220, Origin::kBodyCentre},
+    {"spr_collision_sq14", 4, true, 200, 200, Origin::kBodyCentre},
     {"spr_collision_sq17", 4, true, 140, 140, Origin::kBodyCentre},
     {"spr_collision_sq31", 8, false, 200, 200, Origin::kBodyCentre},
     {"spr_collision_CSX", 8, false, 440, 120, Origin::kBodyCentre},

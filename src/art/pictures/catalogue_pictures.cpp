@@ -113,10 +113,11 @@ Picture turning_core() {
   return themed("spr_collision_sq19", Solid(p.w, p.h, round_rect(p.body, 28), finish), p);
 }
 
-// 220 x 220, turning slowly: nested frames and a hand of lamps reaching for one corner, so even
+// 200 x 200, turning slowly (turned corner to corner it still lets the pair slide past either
+// side): nested frames and a hand of lamps reaching for one corner, so even
 // a slow turn shows.
 Picture framed_square() {
-  constexpr Plate p = plate(220, 220);
+  constexpr Plate p = plate(200, 200);
   Finish finish{.halo_within = true};
   for (float in : {24.f, 48.f})
     finish.inlays.push_back(round_rect(shrunk(p.body, in), 26 - in / 3));
