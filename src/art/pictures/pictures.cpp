@@ -22,6 +22,7 @@ void make_pictures(PictureBank& bank) {
   add_particle_pictures(bank);
   add_obstacle_pictures(bank);
   add_effect_pictures(bank);
+  add_menu_pictures(bank);
 }
 
 }  // namespace pel::art
