@@ -121,6 +121,10 @@ void QuitQuestion::dim_view() {
 }
 
 void QuitQuestion::draw_still_game() {
+  // A picture lives in the backend that drew it: when the question opened on a frame drawn
+  // only for its handlers (a window's catch-up frame, a headless frame not photographed), the
+  // panel stands over the bare backdrop instead. Redrawing the frozen instances would spend
+  // random numbers and change the game that a no resumes.
   if (rt().frame() == opened_frame_) {
     // Still the live frame: everything behind this front-most draw is in the world image.
     new_snapshot();
