@@ -97,5 +97,19 @@ TEST_F(Fitting, TapsLandWhereTheFittedViewShowsTheRoom) {
   EXPECT_DOUBLE_EQ(edge.x, -120);
 }
 
+TEST_F(Fitting, ADeathsShakeEndsOnTheFittedCorner) {
+  start_on(1536, 2048, "game_playHD");  // view -120, 0, 960, 1280
+  rt().create("shake_playerdead", 0, 0);
+  for (int i = 0; i < 59; ++i) {
+    frame();
+    EXPECT_LE(std::abs(rt().view().x + 120), 45);
+    EXPECT_LE(std::abs(rt().view().y), 45);
+  }
+  frames(2);
+  EXPECT_FALSE(rt().exists("shake_playerdead"));
+  EXPECT_EQ(rt().view().x, -120);
+  EXPECT_EQ(rt().view().y, 0);
+}
+
 }  // namespace
 }  // namespace pel
