@@ -26,9 +26,11 @@ struct Options {
   int window_w = 0, window_h = 0;
   bool fullscreen = false;
   bool stats = false;
-  // Read now, used by the services and the display fitting.
+  // The screen the display fitting measures (headless; a window measures itself), and the
+  // services' scripted answers. Without --answer the player answers the quit question.
   int device_w = 720, device_h = 1280;
-  std::string network = "on", ads = "ready", answer = "no";
+  bool device_set = false;
+  std::string network = "on", ads = "ready", answer;
 };
 
 const char kUsage[] =
@@ -108,6 +110,7 @@ int parse(int argc, char** argv, Options* o) {
       if (!parse_size(v, &o->window_w, &o->window_h)) return bad("--window needs WxH");
     } else if (k == "--device") {
       if (!parse_size(v, &o->device_w, &o->device_h)) return bad("--device needs WxH");
+      o->device_set = true;
     } else if (k == "--network") {
       if (v != "on" && v != "off") return bad("--network is on or off");
       o->network = v;
@@ -123,10 +126,13 @@ int parse(int argc, char** argv, Options* o) {
   }
   o->session.services.network = o->network == "on";
   o->session.services.ads_ready = o->ads == "ready";
-  o->session.services.answer_yes = o->answer == "yes";
+  if (!o->answer.empty()) o->session.services.answer = o->answer == "yes";
+  o->session.services.display_w = o->device_w;
+  o->session.services.display_h = o->device_h;
   if (o->headless && o->frames < 0) return bad("--headless needs --frames N");
-  if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty()))
-    return bad("--frames, --input and --screenshot need --headless");
+  if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty() ||
+                       o->device_set || !o->answer.empty()))
+    return bad("--frames, --input, --screenshot, --device and --answer need --headless");
   return -1;
 }
 
@@ -185,9 +191,12 @@ int run_window(Options& o) {
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);
   o.session.canvas = &video->canvas();
+  video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);
-  session.set_audio_output(pel::SdlAudioOutput::open(session.rt().mixer()));
+  auto audio = pel::SdlAudioOutput::open(session.rt().mixer());
+  pel::AudioOutput* speakers = audio.get();
+  session.set_audio_output(std::move(audio));
   using clock = std::chrono::steady_clock;
   const auto t0 = clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(clock::now() - t0).count(); };
@@ -199,13 +208,23 @@ int run_window(Options& o) {
   std::vector<pel::InputEvent> events;
   std::vector<double> frame_ms;
   double accumulator = 0, last = seconds();
-  bool quit = false;
+  bool quit = false, away = false;
   while (!quit && !session.rt().game_end_requested()) {
     video->poll_events(events);
-    for (const auto& e : events)
+    for (const auto& e : events) {
       if (e.type == pel::InputEvent::Type::kQuit) quit = true;
+      // Away from the window the game holds still, its sound too, until focus comes back.
+      if (e.type == pel::InputEvent::Type::kFocusLost ||
+          e.type == pel::InputEvent::Type::kFocusGained)
+        speakers->set_paused(away = e.type == pel::InputEvent::Type::kFocusLost);
+    }
     double now = seconds(), dt = now - last;
     last = now;
+    if (away) {
+      accumulator = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     // Vsync delivers whole refresh periods with jitter: snap to them so the game steps evenly.
     double periods = std::round(dt * refresh);
     if (periods >= 1 && std::abs(dt - periods / refresh) < 0.002) dt = periods / refresh;

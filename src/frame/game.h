@@ -20,6 +20,7 @@ class Game : public GameContext {
   std::unique_ptr<GameServices> services;
   std::unique_ptr<AdService> ads;
   std::unique_ptr<Device> device;
+  ServiceSettings settings;  // where the share and rate buttons lead, and the scripted answers
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

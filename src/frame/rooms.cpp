@@ -50,7 +50,8 @@ std::vector<RoomEntry> make_table() {
 }
 
 std::vector<std::string> make_order() {
-  std::vector<std::string> o = {"init", "game_playHD", "levelcomplete"};
+  // The start room fits the display and leads to the home screen.
+  std::vector<std::string> o = {"init", "home", "game_playHD", "levelcomplete"};
   auto levels = [&](int from, int to) {
     for (int l = from; l <= to; ++l) o.push_back("game_playHD" + std::to_string(l));
   };
@@ -71,7 +72,7 @@ std::vector<std::string> make_order() {
   levels(21, 25);
   o.push_back("levelcomplete5");
   // After the last level: the closing menu, then the rooms reached only by name.
-  for (const char* n : {"voto", "home", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
+  for (const char* n : {"voto", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
   return o;
 }
 
@@ -91,6 +92,26 @@ void training_room_start(Runtime& rt) {
   rt.sounds().stop("menu");
   rt.set_room_speed(60);
   game_of(rt).g.livellos = 0;
+}
+
+// The start code of the rooms around the play rooms.
+void home_start(Runtime& rt) {
+  rt.sounds().play("menu", 10, true);
+  rt.sounds().stop("gameplay");
+}
+
+void menu_start(Runtime& rt) {
+  for (const char* s : {"gameplay", "gameplay1", "gameplay2", "gameplay3", "menu"})
+    rt.sounds().stop(s);
+}
+
+void closing_menu_start(Runtime& rt) {
+  rt.sounds().stop_all();
+}
+
+void level_complete_start(Runtime& rt) {
+  rt.sounds().stop_all();
+  rt.sounds().play("menu", 10, true);
 }
 
 void level_room_start(Runtime& rt, int level) {
@@ -205,7 +226,10 @@ void register_rooms(Runtime& rt) {
       r.backdrop = "bg_night";
     } else if (name == "levelcompletemid" || name == "levelcompleteehigh") {
       // A gem floats up and down between its marks over the tier's screen.
-      r.layout = {{"object106", 360, 380}, {"object1061", 360, 560}, {"object105", 360, 470}};
+      r.layout = {{"particle_bg", 0, 0},
+                  {"object106", 360, 470},
+                  {"object1061", 360, 630},
+                  {"object105", 360, 550}};
       r.backdrop = "bg_night";
     } else if (name == "room0" || name == "room1") {
       // The demonstration rooms: a free pair to try the cameras and the background shapes.
@@ -225,6 +249,12 @@ void register_rooms(Runtime& rt) {
       r.backdrop = "bg_night";
     } else {
       r.backdrop = "bg_night";
+      // The menus and result screens have the background stream of the play rooms.
+      r.layout = {{"particle_bg", 0, 0}};
+      if (name == "home") r.start_code = home_start;
+      if (name == "menuu") r.start_code = menu_start;
+      if (name == "voto") r.start_code = closing_menu_start;
+      if (name == "levelcomplete") r.start_code = level_complete_start;
     }
     for (Placement& p : screen_placements(name)) r.layout.push_back(std::move(p));
     rt.add_room(std::move(r));

@@ -33,6 +33,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
   rt_ = std::make_unique<Runtime>(config);
   game_ = std::make_unique<Game>(*rt_);
   game_->g.HD = options.hd;
+  game_->settings = options.services;
   game_->services = std::make_unique<LocalGameServices>(*rt_, options.services);
   game_->ads = std::make_unique<LocalAdService>(*rt_, options.services);
   game_->device = std::make_unique<LocalDevice>(*rt_, options.services);

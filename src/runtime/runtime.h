@@ -68,6 +68,16 @@ class Runtime {
   // Null for a destroyed or unknown id.
   Instance* find(InstanceId id) const;
 
+  // The freeze of a modal question. At the end of this frame every instance but `keep` is
+  // deactivated: it keeps its state but runs no handlers and is not drawn, and with it the
+  // particle systems hold still, service notices wait and a pending room change waits. Taking
+  // effect at the frame's end lets the frame in which it was asked for finish for everyone.
+  void deactivate_all_except(const Instance& keep);
+  // Activates every instance again at the end of this frame, so the frame after it continues
+  // exactly where the frozen ones stopped.
+  void activate_all();
+  bool frozen() const { return frozen_; }
+
   // Live instances of a kind (and its children), in instance order.
   template <class F>
   void each(KindId kind, F&& f) {
@@ -157,6 +167,11 @@ class Runtime {
   Trace& trace() { return trace_; }
   SaveFolder& saves() { return saves_; }
   View& view() { return view_; }
+  const View& view() const { return view_; }
+  // A point of the screen (720x1280 units over the whole view) in room units.
+  Vec2 screen_to_room(double x, double y) const {
+    return {view_.x + x * view_.w / kScreenW, view_.y + y * view_.h / kScreenH};
+  }
   GameContext* context() const { return context_; }
   void set_context(GameContext* context) { context_ = context; }
   void post_notice(Notice notice) { notices_.push_back(std::move(notice)); }
@@ -180,6 +195,9 @@ class Runtime {
   void run_collisions();
   void run_animation();
   void trace_positions();
+  // Traces view 0 when it differs from what was traced last.
+  void trace_view();
+  void apply_freeze();
   void draw_backdrop(PictureId backdrop);
   std::unique_ptr<Instance> make(KindId kind);
   void trace_create(const Instance& in);
@@ -211,6 +229,12 @@ class Runtime {
   int room_speed_ = 60;
   bool game_started_ = false;
   bool end_requested_ = false;
+  bool frozen_ = false;
+  InstanceId freeze_keep_ = kNoInstance;  // who stays active once the pending freeze applies
+  bool freeze_pending_ = false;
+  bool thaw_pending_ = false;
+  bool view_traced_ = false;
+  View traced_view_;
   long frame_ = 0;
   std::function<double()> clock_;
   std::vector<Notice> notices_;

@@ -344,5 +344,57 @@ TEST_F(PicturesTest, CoinsAreGoldAndDeadlyCoinsRed) {
   }
 }
 
+
+// The light a frame gives off: the sum of its colour weighted by its alpha.
+double light(const Image& img) {
+  double sum = 0;
+  for (size_t i = 0; i < img.rgba.size(); i += 4)
+    sum += (img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2]) * (img.rgba[i + 3] / 255.0);
+  return sum;
+}
+
+TEST_F(PicturesTest, MenuPicturesHaveTheirFramesAndAreTappedOnTheirFaceNotTheirGlow) {
+  struct Case {
+    const char* name;
+    int frames;
+    int face;  // width of the tappable face: the ring's or the pill's
+  };
+  const Case cases[] = {
+      {"spr_hoetitle", 3, 0},      {"spr_selectHD", 1, 300},       {"spr_selectSD", 1, 124},
+      {"spr_home", 1, 124},        {"spr_remove_ad11", 1, 124},    {"spr_object1081", 1, 160},
+      {"spr_leaderboard", 1, 110}, {"spr_oTwitter", 1, 110},       {"spr_oFB", 1, 110},
+      {"spr_soundPlay", 2, 110},   {"spr_soundStop", 6, 110},      {"spr_easyy", 24, 150},
+      {"spr_mid", 1, 150},         {"spr_highh", 1, 150},          {"spr_highh1", 1, 150},
+      {"spr_remove_ad", 1, 300},   {"spr_question_panel", 1, 600}, {"spr_answer_yes", 2, 220},
+      {"spr_answer_no", 2, 220},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = picture(c.name);
+    ASSERT_EQ(p.frame_count(), c.frames);
+    for (const Image& f : p.frames) EXPECT_TRUE(has_visible_pixel(f));
+    // Centred, so the layout places each button by its middle.
+    EXPECT_EQ(p.xorigin, p.width() / 2.f);
+    EXPECT_EQ(p.yorigin, p.height() / 2.f);
+    if (c.face == 0) continue;
+    EXPECT_EQ(p.mask_right - p.mask_left, c.face);
+    EXPECT_LT(c.face, p.width()) << "the glow reaches beyond the face";
+  }
+}
+
+TEST_F(PicturesTest, TheTitleDimsAndSurgesInItsFlickerFrames) {
+  const Picture& title = picture("spr_hoetitle");
+  ASSERT_EQ(title.frame_count(), 3);
+  const double lit = light(title.frames[0]);
+  EXPECT_LT(light(title.frames[1]), lit * 0.6) << "the flicker";
+  EXPECT_GT(light(title.frames[2]), lit * 1.05) << "the surge";
+}
+
+TEST_F(PicturesTest, TheSoundToggleShowsOnAndOffApart) {
+  const Picture& toggle = picture("spr_soundPlay");
+  ASSERT_EQ(toggle.frame_count(), 2);
+  EXPECT_NE(toggle.frames[0].rgba, toggle.frames[1].rgba);
+}
+
 }  // namespace
 }  // namespace pel

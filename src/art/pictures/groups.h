@@ -35,5 +35,7 @@ void add_coin_pictures(PictureBank& bank);
 void add_decoration_pictures(PictureBank& bank);
 // End-of-run effects, the power pickup and the power form.
 void add_effect_pictures(PictureBank& bank);
+// The title, the menu buttons and the quit question.
+void add_menu_pictures(PictureBank& bank);
 
 }  // namespace pel::art

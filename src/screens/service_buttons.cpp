@@ -1,0 +1,40 @@
+#include "screens/service_buttons.h"
+
+#include "frame/game.h"
+#include "screens/button_look.h"
+#include "services/social.h"
+
+namespace pel {
+
+namespace {
+
+class Leaderboard : public GameInstance {
+ public:
+  void on_create() override { set_button_look(*this, "spr_leaderboard"); }
+  void on_tap_pressed() override {
+    leaderboard_button(*game().services, *game().device, rt().sounds());
+  }
+};
+
+class OTwitter : public GameInstance {
+ public:
+  void on_create() override { set_button_look(*this, "spr_oTwitter"); }
+  void on_tap_pressed() override { share_button(*game().device, game().settings, G().score); }
+};
+
+class OFB : public GameInstance {
+ public:
+  void on_create() override { set_button_look(*this, "spr_oFB"); }
+  void on_tap_released() override { rate_button(*game().device, game().settings); }
+};
+
+}  // namespace
+
+void register_service_buttons(Runtime& rt) {
+  Kinds& k = rt.kinds();
+  k.add<Leaderboard>("leaderboard");
+  k.add<OTwitter>("oTwitter");
+  k.add<OFB>("oFB");
+}
+
+}  // namespace pel
