@@ -145,13 +145,16 @@ class Coin {
   std::vector<CoinSample> px_;
 };
 
-// A polygon that every ray from the coin's centre crosses once, its corners in turning order.
+// A polygon that every ray from the coin's centre crosses once.
 // Only the edges near a point's own direction can be nearest, so a distance costs a handful of
 // edges however many teeth or points it has.
 class Radial {
  public:
   explicit Radial(Polygon corners) : v_(std::move(corners)) {
-    for (const Point& p : v_) turn_.push_back(turn_of(p.x - kCoin.cx, p.y - kCoin.cy));
+    const auto turn_of_corner = [](Point p) { return turn_of(p.x - kCoin.cx, p.y - kCoin.cy); };
+    std::sort(v_.begin(), v_.end(),
+              [&](Point a, Point b) { return turn_of_corner(a) < turn_of_corner(b); });
+    for (const Point& p : v_) turn_.push_back(turn_of_corner(p));
   }
 
   float operator()(float x, float y) const {
@@ -196,12 +199,8 @@ Shape star(int points, float outer, float inner) {
   for (int i = 0; i < 2 * points; ++i) {
     const float a = float(i) * kPi / float(points);
     const float r = i % 2 ? inner : outer;
-    // From straight up, in turning order.
     v.push_back({kCoin.cx + r * std::sin(a), kCoin.cy - r * std::cos(a)});
   }
-  std::sort(v.begin(), v.end(), [](Point p, Point q) {
-    return std::atan2(p.y - kCoin.cy, p.x - kCoin.cx) < std::atan2(q.y - kCoin.cy, q.x - kCoin.cx);
-  });
   const Radial shape(std::move(v));
   return [shape](float x, float y) { return shape(x, y) - 1; };
 }
