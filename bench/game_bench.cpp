@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "art/pictures/pictures.h"
 #include "frame/session.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -98,17 +99,22 @@ void BM_DrawOffscreenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 
-// The endless room late in a run: above 150 points everything falls at full speed on the
-// shortest interval. The pair keeps to the power form, so obstacles shatter into shards and
-// sparks instead of ending the run.
+// A play room late in a run, its score kept between two bounds. The pair keeps to the power
+// form, so obstacles shatter into shards and sparks instead of ending the run.
 struct BusyRoom {
   std::unique_ptr<pel::Session> s;
-  explicit BusyRoom(pel::CanvasBackend* canvas = nullptr) : s(play_room(canvas, "game_play")) {
+  int low, high;
+  BusyRoom(pel::CanvasBackend* canvas, const char* room, int low_score, int high_score)
+      : s(play_room(canvas, room)), low(low_score), high(high_score) {
     for (int i = 0; i < 600; ++i) s->run_frame(next_keys());  // fill the room first
   }
+  // The endless room above 150 points: everything falls at full speed on the shortest interval.
+  explicit BusyRoom(pel::CanvasBackend* canvas = nullptr)
+      : BusyRoom(canvas, "game_play", 151, 1 << 30) {}
   std::vector<pel::InputEvent> next_keys() {
     using T = pel::InputEvent::Type;
-    s->game().g.score = std::max(s->game().g.score, 151);
+    int& score = s->game().g.score;
+    if (score < low || score > high) score = low;
     auto ev = keys_for(s->rt().frame());
     ev.push_back({s->rt().exists("player_left") ? T::kKeyDown : T::kKeyUp, pel::Key::kQ});
     return ev;
@@ -137,6 +143,42 @@ void BM_BusyDrawOffscreenGL(benchmark::State& state) {
   time_frames(state, *r.s, r.keys(), true);
 }
 BENCHMARK(BM_BusyDrawOffscreenGL)->Unit(benchmark::kMillisecond);
+
+// Start-up: every picture of the game is drawn in code each time it starts (and in many tests).
+void BM_MakePictures(benchmark::State& state) {
+  for (auto _ : state) {
+    pel::PictureBank bank;
+    pel::art::make_pictures(bank);
+    benchmark::DoNotOptimize(bank);
+  }
+}
+BENCHMARK(BM_MakePictures)->Unit(benchmark::kMillisecond);
+
+// The busiest level: level 25 between 21 and 99 points (its finish is 100), the square kinds and
+// the opening pair at 23 units a frame and up.
+BusyRoom level25(pel::CanvasBackend* canvas = nullptr) {
+  return BusyRoom(canvas, "game_playHD25", 21, 99);
+}
+
+void BM_Level25Step(benchmark::State& state) {
+  BusyRoom r = level25();
+  time_frames(state, *r.s, r.keys(), false);
+}
+BENCHMARK(BM_Level25Step);
+
+void BM_Level25DrawHandlers(benchmark::State& state) {
+  BusyRoom r = level25();
+  time_frames(state, *r.s, r.keys(), true);
+}
+BENCHMARK(BM_Level25DrawHandlers);
+
+void BM_Level25DrawOffscreenGL(benchmark::State& state) {
+  auto video = offscreen(state);
+  if (!video) return;
+  BusyRoom r = level25(&video->canvas());
+  time_frames(state, *r.s, r.keys(), true);
+}
+BENCHMARK(BM_Level25DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

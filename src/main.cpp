@@ -28,18 +28,20 @@ struct Options {
   int window_w = 0, window_h = 0;
   bool fullscreen = false;
   bool stats = false;
-  // Read now, used by the services and the display fitting.
+  // The screen the display fitting measures (headless; a window measures itself), and the
+  // services' scripted answers. Without --answer the player answers the quit question.
   int device_w = 720, device_h = 1280;
-  std::string network, ads, answer = "no";  // network and ads: empty when not given
+  bool device_set = false;
+  std::string network, ads, answer;  // empty when not given
   std::string settings_path;
 };
 
 const char kUsage[] =
-    "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--window WxH] "
+    "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--bot] [--window WxH] "
     "[--fullscreen] [--stats]\n"
     "               [--settings FILE] [--network on|off] [--ads ready|none]\n"
     "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
-    "               [--input FILE] [--trace FILE|-] [--watch KIND]... "
+    "               [--bot] [--input FILE] [--trace FILE|-] [--watch KIND]... "
     "[--screenshot FRAME:FILE.png]...\n"
     "               [--device WxH] [--network on|off] [--ads ready|none] [--answer yes|no]\n";
 
@@ -80,6 +82,8 @@ int parse(int argc, char** argv, Options* o) {
       o->fullscreen = true;
     } else if (k == "--stats") {
       o->stats = true;
+    } else if (k == "--bot") {
+      o->session.bot = true;
     } else if (!value(&v)) {
       return bad(k.rfind("--", 0) == 0 ? k + " needs a value" : "unknown argument '" + k + "'");
     } else if (k == "--room") {
@@ -110,6 +114,7 @@ int parse(int argc, char** argv, Options* o) {
       if (!parse_size(v, &o->window_w, &o->window_h)) return bad("--window needs WxH");
     } else if (k == "--device") {
       if (!parse_size(v, &o->device_w, &o->device_h)) return bad("--device needs WxH");
+      o->device_set = true;
     } else if (k == "--network") {
       if (v != "on" && v != "off") return bad("--network is on or off");
       o->network = v;
@@ -138,12 +143,15 @@ int parse(int argc, char** argv, Options* o) {
   else if (s.settings.network || !o->headless)
     s.network = s.settings.network;
   s.ads_ready = o->ads.empty() ? s.settings.ads : o->ads == "ready";
-  s.answer_yes = o->answer == "yes";
+  if (!o->answer.empty()) s.answer = o->answer == "yes";
+  s.display_w = o->device_w;
+  s.display_h = o->device_h;
   s.scripted = o->headless;
   s.opener = o->headless ? "" : "xdg-open";
   if (o->headless && o->frames < 0) return bad("--headless needs --frames N");
-  if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty()))
-    return bad("--frames, --input and --screenshot need --headless");
+  if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty() ||
+                       o->device_set || !o->answer.empty()))
+    return bad("--frames, --input, --screenshot, --device and --answer need --headless");
   return -1;
 }
 
@@ -202,9 +210,12 @@ int run_window(Options& o) {
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);
   o.session.canvas = &video->canvas();
+  video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);
-  session.set_audio_output(pel::SdlAudioOutput::open(session.rt().mixer()));
+  auto audio = pel::SdlAudioOutput::open(session.rt().mixer());
+  pel::AudioOutput* speakers = audio.get();
+  session.set_audio_output(std::move(audio));
   using clock = std::chrono::steady_clock;
   const auto t0 = clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(clock::now() - t0).count(); };
@@ -216,13 +227,23 @@ int run_window(Options& o) {
   std::vector<pel::InputEvent> events;
   std::vector<double> frame_ms;
   double accumulator = 0, last = seconds();
-  bool quit = false;
+  bool quit = false, away = false;
   while (!quit && !session.rt().game_end_requested()) {
     video->poll_events(events);
-    for (const auto& e : events)
+    for (const auto& e : events) {
       if (e.type == pel::InputEvent::Type::kQuit) quit = true;
+      // Away from the window the game holds still, its sound too, until focus comes back.
+      if (e.type == pel::InputEvent::Type::kFocusLost ||
+          e.type == pel::InputEvent::Type::kFocusGained)
+        speakers->set_paused(away = e.type == pel::InputEvent::Type::kFocusLost);
+    }
     double now = seconds(), dt = now - last;
     last = now;
+    if (away) {
+      accumulator = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     // Vsync delivers whole refresh periods with jitter: snap to them so the game steps evenly.
     double periods = std::round(dt * refresh);
     if (periods >= 1 && std::abs(dt - periods / refresh) < 0.002) dt = periods / refresh;

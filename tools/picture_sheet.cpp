@@ -1,8 +1,11 @@
 // Writes every picture of the game into one PNG to look at, plus a few scenes that put the
-// pair together the way the game draws it. Not part of the build; compile by hand:
-//   g++ -std=c++20 -O2 -I/work/main/src tools/picture_sheet.cpp src/art/pictures/*.cpp
+// pair together the way the game draws it. Not part of the build; compile by hand from the
+// repository's top folder:
+//   g++ -std=c++20 -O2 -Isrc tools/picture_sheet.cpp src/art/pictures/*.cpp
 //       src/runtime/banks.cpp -o /tmp/sheet
-//   /tmp/sheet OUT.png [X Y W H ZOOM CROP.png]   (the optional crop is a zoomed part of the sheet)
+//   /tmp/sheet [--only=NAME,NAME..] OUT.png [X Y W H ZOOM CROP.png]
+// --only keeps the pictures named (NAME* for every name starting so) and skips the scenes; the
+// optional crop is a zoomed part of the sheet.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "art/pictures/pictures.h"
 #include "runtime/picture.h"
@@ -177,10 +181,53 @@ void scene(Image& sheet, const PictureBank& bank, int dx, int dy, float lx, floa
   draw(sheet, pic(bank, "pt_spark"), 0, float(dx) + 620, float(dy) + 90, 2, 0, 1, {1, 0.9f, 0.5f});
 }
 
+// The room on the left panel: the backdrop framed by the side rails, a few catalogue pieces
+// falling where the game drops them, and the floating gem between its two marks.
+void room(Image& sheet, const PictureBank& bank) {
+  draw(sheet, pic(bank, "bg_night"), 0, 0, 0);
+  draw(sheet, pic(bank, "spr_side_wall"), 0, 0, 0);
+  draw(sheet, pic(bank, "spr_side_Wallrihgt"), 0, 708, 0);
+  draw(sheet, pic(bank, "spr_collision_sq1"), 1, 150, 170);
+  draw(sheet, pic(bank, "spr_collision_sq2"), 1, 568, 170);
+  draw(sheet, pic(bank, "spr_collision_5"), 3, 360, 420, 1, 30);
+  draw(sheet, pic(bank, "spr_collision_S"), 0, 140, 600, 1, 12);
+  draw(sheet, pic(bank, "spr_collision_D"), 2, 590, 600, 1, -12);
+  draw(sheet, pic(bank, "spr_collision_C1"), 3, 360, 640);
+  draw(sheet, pic(bank, "spr_collision_CSX"), 2, 360, 980);
+  draw(sheet, pic(bank, "spr_object106"), 0, 620, 760);
+  draw(sheet, pic(bank, "spr_object105"), 2, 620, 820);
+  draw(sheet, pic(bank, "spr_object1061"), 0, 620, 880);
+  draw(sheet, pic(bank, "spr_collision_sx"), 1, 110, 1160);
+}
+
+// Whether the picture is on the sheet: every one, or those named (a trailing * for a prefix).
+bool wanted(const std::vector<std::string>& only, const std::string& name) {
+  if (only.empty()) return true;
+  for (const std::string& p : only) {
+    const bool prefix = p.back() == '*';
+    const size_t n = prefix ? p.size() - 1 : p.size();
+    if (name.compare(0, n, p, 0, n) == 0 && (prefix || name.size() == n)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string out = argc > 1 ? argv[1] : "picture_sheet.png";
+  std::vector<std::string> only, args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--only=", 0) != 0) {
+      args.push_back(a);
+      continue;
+    }
+    for (size_t from = 7; from <= a.size();) {
+      const size_t comma = std::min(a.find(',', from), a.size());
+      if (comma > from) only.push_back(a.substr(from, comma - from));
+      from = comma + 1;
+    }
+  }
+  const std::string out = !args.empty() ? args[0] : "picture_sheet.png";
   PictureBank bank;
   const auto t0 = std::chrono::steady_clock::now();
   pel::art::make_pictures(bank);
@@ -188,48 +235,64 @@ int main(int argc, char** argv) {
   std::printf("make_pictures: %.2f ms, %d pictures\n",
               std::chrono::duration<double, std::milli>(t1 - t0).count(), bank.size());
 
-  constexpr int kPanelX = 740, kW = 740 + 1480, kH = 2700;
+  constexpr int kPanelX = 740, kW = 740 + 1480;
+  // Shelves: the pictures at full size, then the smaller ones four times larger (left to the
+  // crop when only some pictures are shown). Laid out once to measure the sheet, then drawn.
+  const auto shelves = [&](Image* sheet) {
+    int cx = kPanelX, cy = 10, shelf = 0;
+    for (float zoom : {1.f, 4.f}) {
+      if (zoom > 1 && !only.empty()) break;
+      for (int id = 0; id < bank.size(); ++id) {
+        const Picture& p = *bank.get(id);
+        if (p.name == "bg_night" || !wanted(only, p.name)) continue;
+        // Larger only what stays legible on the panel.
+        if (zoom > 1 && (float(p.width()) * zoom > kW - kPanelX - 20 || p.height() > 140)) continue;
+        // At full size every image (a long animation spread over 16), larger the first only.
+        const int shown = zoom > 1 ? 1 : std::min(p.frame_count(), 16);
+        for (int k = 0; k < shown; ++k) {
+          const int f = k * p.frame_count() / shown;
+          const int w = int(float(p.width()) * zoom), h = int(float(p.height()) * zoom);
+          if (cx + w > kW - 10) cx = kPanelX, cy += shelf + 14, shelf = 0;
+          if (sheet)
+            draw(*sheet, p, f, float(cx) + p.xorigin * zoom, float(cy) + p.yorigin * zoom, zoom, 0,
+                 1, {}, zoom > 1);
+          if (sheet && zoom == 1)
+            std::printf("%-22s frame %d  %3dx%-3d origin (%.1f, %.1f) mask (%d,%d)-(%d,%d)\n",
+                        p.name.c_str(), f, p.width(), p.height(), p.xorigin, p.yorigin, p.mask_left,
+                        p.mask_top, p.mask_right, p.mask_bottom);
+          cx += w + 14;
+          shelf = std::max(shelf, h);
+        }
+      }
+      cx = kPanelX, cy += shelf + 24, shelf = 0;
+    }
+    return cy;
+  };
+  const int cy = shelves(nullptr);
+  const int kH = std::max(1290, only.empty() ? cy + 860 : cy);
   Image sheet(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       uint8_t* p = sheet.at(x, y);
       p[0] = kBack[0], p[1] = kBack[1], p[2] = kBack[2], p[3] = 255;
     }
-  // Shelves: every frame at full size, then again four times larger.
-  int cx = kPanelX, cy = 10, shelf = 0;
-  for (float zoom : {1.f, 4.f}) {
-    for (int id = 0; id < bank.size(); ++id) {
-      const Picture& p = *bank.get(id);
-      if (p.name == "bg_night") continue;
-      for (int f = 0; f < p.frame_count(); ++f) {
-        const int w = int(float(p.width()) * zoom), h = int(float(p.height()) * zoom);
-        if (cx + w > kW - 10) cx = kPanelX, cy += shelf + 14, shelf = 0;
-        draw(sheet, p, f, float(cx) + p.xorigin * zoom, float(cy) + p.yorigin * zoom, zoom, 0, 1,
-             {}, zoom > 1);
-        if (zoom == 1)
-          std::printf("%-22s frame %d  %3dx%-3d origin (%.1f, %.1f) mask (%d,%d)-(%d,%d)\n",
-                      p.name.c_str(), f, p.width(), p.height(), p.xorigin, p.yorigin, p.mask_left,
-                      p.mask_top, p.mask_right, p.mask_bottom);
-        cx += w + 14;
-        shelf = std::max(shelf, h);
-      }
-    }
-    cx = kPanelX, cy += shelf + 24, shelf = 0;
+  shelves(&sheet);
+  if (only.empty()) {
+    room(sheet, bank);
+    // Scenes: at rest in play, spread apart with trails, and the home-screen finish.
+    scene(sheet, bank, kPanelX, cy, 322, 399, 322, 399, false);
+    scene(sheet, bank, kPanelX + 740, cy, 88, 631, 322, 399, false);
+    scene(sheet, bank, kPanelX, cy + 430, 322, 399, 322, 399, true);
+    scene(sheet, bank, kPanelX + 740, cy + 430, 88, 166, 322, 399, false);
   }
-  draw(sheet, pic(bank, "bg_night"), 0, 0, 0);
-  // Scenes: at rest in play, spread apart with trails, and the home-screen finish.
-  scene(sheet, bank, kPanelX, cy, 322, 399, 322, 399, false);
-  scene(sheet, bank, kPanelX + 740, cy, 88, 631, 322, 399, false);
-  scene(sheet, bank, kPanelX, cy + 430, 322, 399, 322, 399, true);
-  scene(sheet, bank, kPanelX + 740, cy + 430, 88, 166, 322, 399, false);
   if (!stbi_write_png(out.c_str(), kW, kH, 4, sheet.rgba.data(), kW * 4)) {
     std::fprintf(stderr, "could not write %s\n", out.c_str());
     return 1;
   }
   std::printf("wrote %s\n", out.c_str());
-  if (argc > 7) {
-    const int x = std::atoi(argv[2]), y = std::atoi(argv[3]), w = std::atoi(argv[4]),
-              h = std::atoi(argv[5]), zoom = std::max(1, std::atoi(argv[6]));
+  if (args.size() > 6) {
+    const int x = std::stoi(args[1]), y = std::stoi(args[2]), w = std::stoi(args[3]),
+              h = std::stoi(args[4]), zoom = std::max(1, std::stoi(args[5]));
     Image crop(w * zoom, h * zoom);
     for (int py = 0; py < crop.h; ++py)
       for (int px = 0; px < crop.w; ++px) {
@@ -237,7 +300,7 @@ int main(int argc, char** argv) {
                   sy = std::clamp(y + py / zoom, 0, kH - 1);
         std::copy_n(sheet.at(sx, sy), 4, crop.at(px, py));
       }
-    stbi_write_png(argv[7], crop.w, crop.h, 4, crop.rgba.data(), crop.w * 4);
+    stbi_write_png(args[6].c_str(), crop.w, crop.h, 4, crop.rgba.data(), crop.w * 4);
   }
   return 0;
 }

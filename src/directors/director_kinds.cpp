@@ -6,6 +6,7 @@
 #include "directors/director_lookup.h"
 #include "directors/director_table.h"
 #include "directors/liner.h"
+#include "directors/view_tilt.h"
 #include "power/pickup.h"
 
 namespace pel {
@@ -14,6 +15,7 @@ void register_director_kinds(Runtime& rt) {
   for (const DirectorParams& row : director_table())
     rt.kinds().add(row.kind, {}, [&row] { return std::make_unique<Director>(row); });
   register_liner_kind(rt);
+  register_view_tilt_kinds(rt);
   register_pickup_kind(rt);
 }
 

@@ -21,6 +21,17 @@ void Liner::on_create() {
   const int lo = int(std::ceil(x - b.left)), hi = int(std::floor(room.width - (b.right - x)));
   x = hi >= lo ? rt().random().irange(lo, hi) : 0;
   y = 0;
+  pick_speed_and_scale();
+}
+
+void Liner2::on_create() {
+  depth = kDepth;
+  sprite_index = rt().pictures().find("spr_liner");
+  x += 10 * rt().random().irange(-2, 2);
+  pick_speed_and_scale();
+}
+
+void Liner::pick_speed_and_scale() {
   vspeed = 30 + 2 * rt().random().irange(0, 10);
   image_xscale = rt().random().irange(2, 10) / 10.0;
   image_yscale = 1;
@@ -48,6 +59,7 @@ void Liner::on_draw() {
 
 void register_liner_kind(Runtime& rt) {
   rt.kinds().add<Liner>("liner");
+  rt.kinds().add<Liner2>("liner2");
 }
 
 }  // namespace pel

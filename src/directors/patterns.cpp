@@ -21,6 +21,27 @@ const std::vector<Pattern>& catalogue() {
       {{"obstacle_right_anim", 475, -150}, {"pointHD", 0, -150}},
       // P8: the closing pair.
       {{"d_right", 578, -125}, {"d_left", 140, -185}, {"pointHD", 0, -185}},
+      // P9: the fast propeller; P10: the opening pair.
+      {{"collision_5", 360, -100}, {"pointHD", 0, -100}},
+      {{"d_right1", 381, -125}, {"d_left1", 388, -185}, {"pointHD", 0, -185}},
+      // P11: the barrier; P12: the turning square with its gate lower than in P4.
+      {{"collision_CSX", 360, -100}, {"pointHD", 0, -100}},
+      {{"collision_4", 360, -100}, {"pointHD", 0, -50}},
+      // P13 to P21: the square kinds and the big block that glows at its tip.
+      {{"collision_sq2", 568, -103}, {"collision_sq1", 150, -103}, {"pointHD", 0, -103}},
+      {{"collision_1big174", 243, -100}, {"pointHD", 0, -150}},
+      {{"collision_1big174", 475, -100}, {"pointHD", 0, -150}},
+      {{"collision_sq3", 360, -100}, {"pointHD", 0, -100}},
+      {{"collision_sq19", 360, -100}, {"pointHD", 0, -100}},
+      {{"collision_sq2", 568, -103}, {"pointHD", 0, -150}},
+      {{"collision_sq1", 150, -103}, {"pointHD", 0, -150}},
+      {{"collision_sq17", 360, -100}, {"pointHD", 0, -100}},
+      {{"collision_sq14", 360, -100}, {"pointHD", 0, -100}},
+      // P22 to P25: coins, which carry no gate: each one caught scores.
+      {{"collision_S", 140, -85}},
+      {{"collision_D", 590, -85}},
+      {{"collision_C", 360, -100}},
+      {{"collision_S", 140, -85}, {"collision_D", 590, -85}},
   };
   return kPatterns;
 }
@@ -33,7 +54,7 @@ const Pattern& pattern(int n) {
   return n >= 1 && n <= int(all.size()) ? all[size_t(n - 1)] : kNone;
 }
 
-std::vector<Pattern> patterns(std::initializer_list<int> numbers) {
+std::vector<Pattern> patterns(const std::vector<int>& numbers) {
   std::vector<Pattern> slots;
   for (int n : numbers) slots.push_back(pattern(n));
   return slots;

@@ -1,7 +1,6 @@
 // Obstacle patterns: fixed groups of instances a director creates together above the top edge.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 namespace pel {
@@ -16,11 +15,11 @@ struct Piece {
 // Created in the order listed.
 using Pattern = std::vector<Piece>;
 
-// Pattern Pn of the shared catalogue (P1 to P8 so far); an empty pattern for any other n.
+// Pattern Pn of the shared catalogue (P1 to P25); an empty pattern for any other n.
 const Pattern& pattern(int n);
 
 // A slot table from pattern numbers: slot 1 holds the first number's pattern, and so on.
-std::vector<Pattern> patterns(std::initializer_list<int> numbers);
+std::vector<Pattern> patterns(const std::vector<int>& numbers);
 
 // The endless room's slots 1 to 8: P1 to P8 with the gate `point`, and the big blocks of P2
 // and P3 placed level with their gates.

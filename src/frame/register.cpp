@@ -2,9 +2,9 @@
 #include "effects/background.h"
 #include "effects/lightning.h"
 #include "effects/under_particle.h"
+#include "frame/display_fitting.h"
 #include "frame/game.h"
 #include "frame/rooms.h"
-#include "frame/start_room.h"
 #include "obstacles/obstacle_kinds.h"
 #include "players/end_objects.h"
 #include "players/pair_kinds.h"
@@ -15,17 +15,8 @@
 
 namespace pel {
 
-void UpScale::on_timer(int index) {
-  if (index != 0) return;
-  if (game().start_room >= 0)
-    rt().room_goto(game().start_room);
-  else
-    rt().room_goto_next();
-}
-
 void register_game(Runtime& rt) {
-  Kinds& k = rt.kinds();
-  k.add<UpScale>("o_up_scale");
+  register_fitting_kinds(rt);
   register_lightning_kinds(rt);
   register_background_kinds(rt);
   register_pair_kinds(rt);

@@ -51,7 +51,8 @@ std::vector<RoomEntry> make_table() {
 }
 
 std::vector<std::string> make_order() {
-  std::vector<std::string> o = {"init", "game_playHD", "levelcomplete"};
+  // The start room fits the display and leads to the home screen.
+  std::vector<std::string> o = {"init", "home", "game_playHD", "levelcomplete"};
   auto levels = [&](int from, int to) {
     for (int l = from; l <= to; ++l) o.push_back("game_playHD" + std::to_string(l));
   };
@@ -72,7 +73,7 @@ std::vector<std::string> make_order() {
   levels(21, 25);
   o.push_back("levelcomplete5");
   // After the last level: the closing menu, then the rooms reached only by name.
-  for (const char* n : {"voto", "home", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
+  for (const char* n : {"voto", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
   return o;
 }
 
@@ -92,6 +93,26 @@ void training_room_start(Runtime& rt) {
   rt.sounds().stop("menu");
   rt.set_room_speed(60);
   game_of(rt).g.livellos = 0;
+}
+
+// The start code of the rooms around the play rooms.
+void home_start(Runtime& rt) {
+  rt.sounds().play("menu", 10, true);
+  rt.sounds().stop("gameplay");
+}
+
+void menu_start(Runtime& rt) {
+  for (const char* s : {"gameplay", "gameplay1", "gameplay2", "gameplay3", "menu"})
+    rt.sounds().stop(s);
+}
+
+void closing_menu_start(Runtime& rt) {
+  rt.sounds().stop_all();
+}
+
+void level_complete_start(Runtime& rt) {
+  rt.sounds().stop_all();
+  rt.sounds().play("menu", 10, true);
 }
 
 void level_room_start(Runtime& rt, int level) {
@@ -116,6 +137,32 @@ std::vector<Placement> play_layout() {
       {"left", 0, 0},
       {"right", 360, 0},
   };
+}
+
+// The rails that stop the sideways kinds at the edges of the field.
+const Placement kSideWalls[] = {{"side_wall", 0, 0}, {"side_Wallrihgt", 708, 0}};
+
+// A few speed lines stand in every level's layout, so a level opens with a rush.
+const Placement kOpeningLines[] = {
+    {"liner2", 120, 200}, {"liner2", 600, 420}, {"liner2", 360, 640}, {"liner2", 240, 900}};
+
+// The view tilts where a level runs long enough for its points: rotazione1 tilts at 6 to 20,
+// rotazione11 at 16 to 30; the two hardest levels tremble.
+const char* level_tilt(int level) {
+  switch (level) {
+    case 4:
+    case 8:
+      return "rotazione1";
+    case 12:
+    case 16:
+    case 22:
+      return "rotazione11";
+    case 19:
+    case 24:
+      return "rotazione";
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -168,11 +215,22 @@ void register_rooms(Runtime& rt) {
         r.layout.push_back({"controlHD", 0, 0});
         r.start_code = training_room_start;
       } else {
+        r.layout.push_back({"controlHD" + std::to_string(level), 0, 0});
+        for (const Placement& p : kOpeningLines) r.layout.push_back(p);
+        for (const Placement& p : kSideWalls) r.layout.push_back(p);
+        if (const char* tilt = level_tilt(level)) r.layout.push_back({tilt, 0, 0});
         r.start_code = [level](Runtime& rt) { level_room_start(rt, level); };
       }
     } else if (name == "levelcomplete6" || name == "levelcomplete7") {
       // The tier ends run their whole sequence as these rooms start.
       r.layout = {{name == "levelcomplete6" ? "player_b_last1" : "player_b_last2", 360, 800}};
+      r.backdrop = "bg_night";
+    } else if (name == "levelcompletemid" || name == "levelcompleteehigh") {
+      // A gem floats up and down between its marks over the tier's screen.
+      r.layout = {{"particle_bg", 0, 0},
+                  {"object106", 360, 470},
+                  {"object1061", 360, 630},
+                  {"object105", 360, 550}};
       r.backdrop = "bg_night";
     } else if (name == "room0" || name == "room1") {
       // The demonstration rooms: a free pair to try the cameras and the background shapes.
@@ -184,10 +242,20 @@ void register_rooms(Runtime& rt) {
       } else {
         r.layout.push_back({"xomm", 360, 500});
         r.layout.push_back({"zoom", 360, 640});
+        // No level drops the sideways kinds; here one of each falls against its wall.
+        for (const Placement& p : kSideWalls) r.layout.push_back(p);
+        r.layout.push_back({"collision_sx", 360, -100});
+        r.layout.push_back({"collision_dx", 360, -700});
       }
       r.backdrop = "bg_night";
     } else {
       r.backdrop = "bg_night";
+      // The menus and result screens have the background stream of the play rooms.
+      r.layout = {{"particle_bg", 0, 0}};
+      if (name == "home") r.start_code = home_start;
+      if (name == "menuu") r.start_code = menu_start;
+      if (name == "voto") r.start_code = closing_menu_start;
+      if (name == "levelcomplete") r.start_code = level_complete_start;
     }
     for (Placement& p : screen_placements(name)) r.layout.push_back(std::move(p));
     for (Placement& p : service_placements(name)) r.layout.push_back(std::move(p));

@@ -1,5 +1,8 @@
 #include "frame/saved_data.h"
 
+#include <cmath>
+
+#include "frame/rooms.h"
 #include "runtime/storage/ini.h"
 
 namespace pel {
@@ -44,21 +47,34 @@ void save_highscore(Runtime& rt, int score, double var_highScoreData) {
 }
 
 double load_roomname(Runtime& rt) {
-  return read_ini(rt, kRoomFile, "rata", "bivello", 0, kMaxRoomIndex, 1, 0);
+  const double index = read_ini(rt, kRoomFile, "rata", "bivello", 0, kMaxRoomIndex, 1, 0);
+  // Only a play room can be continued: going to anything else (no room at all is ignored by
+  // the room change) would leave a death waiting for ever in a frozen room.
+  for (const RoomEntry& e : room_table())
+    if (e.index == index) return is_play_room(e.name) ? index : 1;
+  return 1;
 }
 void save_roomname(Runtime& rt, double index) {
   write_ini(rt, kRoomFile, "rata", "bivello", index);
 }
 
+namespace {
+// A flag or a tier is a whole number: a fraction would never match the values the buttons
+// test for (the sound toggle would step past 1 for ever), so it reads as missing.
+double whole_or(double value, double fallback) {
+  return value == std::floor(value) ? value : fallback;
+}
+}  // namespace
+
 double load_livello(Runtime& rt) {
-  return read_ini(rt, kTierFile, "data", "livello", 0, 3, 0, 0);
+  return whole_or(read_ini(rt, kTierFile, "data", "livello", 0, 3, 0, 0), 0);
 }
 void save_livello(Runtime& rt, double tier) {
   write_ini(rt, kTierFile, "data", "livello", tier);
 }
 
 double load_sound(Runtime& rt) {
-  return read_ini(rt, kSoundFile, "datas", "corvablitz1", 0, 1, 0, 0);
+  return whole_or(read_ini(rt, kSoundFile, "datas", "corvablitz1", 0, 1, 0, 0), 0);
 }
 void save_sound(Runtime& rt, double sound) {
   write_ini(rt, kSoundFile, "datas", "corvablitz1", sound);

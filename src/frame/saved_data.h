@@ -16,13 +16,14 @@ void load_highscore(Runtime& rt, double& var_highScoreData);
 // Writes the score when it is above var_highScoreData (which it does not change).
 void save_highscore(Runtime& rt, int score, double var_highScoreData);
 
-// The room to continue: 1 with no file, 0 with a file that lacks the key.
+// The room to continue: 1 with no file, and also when what is stored is not a play room's
+// index (a file without the key, a fraction, a room that does not exist or is no play room).
 double load_roomname(Runtime& rt);
 void save_roomname(Runtime& rt, double index);
-// The tier unlocked, 0 when nothing is saved.
+// The tier unlocked, 0 when nothing (or no whole number) is saved.
 double load_livello(Runtime& rt);
 void save_livello(Runtime& rt, double tier);
-// The sound flag, 0 when nothing is saved.
+// The sound flag, 0 when nothing (or no whole number) is saved.
 double load_sound(Runtime& rt);
 void save_sound(Runtime& rt, double sound);
 

@@ -57,6 +57,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
     }
     game_->start_room = r->index;
   }
+  if (options.bot) bot_ = std::make_unique<Bot>(*rt_, game_->g);
   if (ok_) rt_->start(rt_->room_first());
 }
 
@@ -68,6 +69,17 @@ Session::~Session() {
 void Session::finish() {
   audio_->frame_tick(1.0 / rt_->room_speed());
   rt_->finish_frame();
+}
+
+void Session::step(const std::vector<InputEvent>& events) {
+  game_->services->deliver();  // background answers land between frames
+  if (!bot_) {
+    rt_->step(events);
+    return;
+  }
+  frame_events_.assign(events.begin(), events.end());
+  bot_->act(frame_events_);
+  rt_->step(frame_events_);
 }
 
 void Session::run_frame(const std::vector<InputEvent>& events) {

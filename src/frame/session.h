@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/bot.h"
 #include "frame/game.h"
 #include "runtime/audio/mixer.h"
 
@@ -21,6 +22,7 @@ struct SessionOptions {
   std::vector<std::string> watch;
   CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
   ServiceOptions services;
+  bool bot = false;  // the game plays itself, through the touch halves
 };
 
 // Pictures and sounds are made once per process and shared by every session.
@@ -35,15 +37,13 @@ class Session {
 
   Runtime& rt() { return *rt_; }
   Game& game() { return *game_; }
+  Bot* bot() { return bot_.get(); }
   bool ok() const { return ok_; }
 
   // A whole frame: logic, the draw phase, sound, then the room change if one is due.
   void run_frame(const std::vector<InputEvent>& events = {});
-  // Logic and drawing separately, for the benchmark.
-  void step(const std::vector<InputEvent>& events) {
-    game_->services->deliver();  // background answers land between frames
-    rt_->step(events);
-  }
+  // Logic and drawing separately, for the benchmark. The bot's fingers join the events.
+  void step(const std::vector<InputEvent>& events);
   void draw() { rt_->draw(); }
   void finish();
 
@@ -54,6 +54,8 @@ class Session {
   std::unique_ptr<Runtime> rt_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<Bot> bot_;
+  std::vector<InputEvent> frame_events_;  // reused by the bot every frame
   bool ok_ = true;
 };
 

@@ -19,6 +19,8 @@ void FallingObstacle::on_create() {
   if (look_.themed) {
     image_index = G().colore;
     image_speed = 0;
+  } else {
+    image_speed = look_.image_speed;
   }
 }
 

@@ -15,7 +15,8 @@ inline constexpr const char* kShatterers[] = {"power_pleft", "power_pright"};
 
 struct ObstacleLook {
   const char* picture;
-  bool themed;  // shows image `colore`, held still
+  bool themed;             // shows image `colore`, held still
+  double image_speed = 1;  // images a frame otherwise
 };
 
 class FallingObstacle : public GameInstance {

@@ -7,6 +7,7 @@
 namespace pel {
 
 void GlowingObstacle::on_step() {
+  image_angle += angolo;
   Random& random = rt().random();
   const double sx = std::trunc(x + spot_.spark_dx + random.random(spot_.spark_spread));
   auto* spark =

@@ -1,5 +1,5 @@
 // Glowing obstacles: a flickering glow on the inner tip, drawn additively under the picture,
-// and a spark a frame rising from the tip.
+// and a spark a frame rising from the tip. Some also turn by a fixed step every frame.
 #pragma once
 
 #include "obstacles/falling_obstacle.h"
@@ -18,9 +18,11 @@ struct GlowSpot {
 
 class GlowingObstacle : public FallingObstacle {
  public:
-  GlowingObstacle(ObstacleLook look, GlowSpot spot) : FallingObstacle(look), spot_(spot) {}
+  GlowingObstacle(ObstacleLook look, GlowSpot spot, int turn = 0)
+      : FallingObstacle(look), angolo(turn), spot_(spot) {}
 
   Color v_color = kWhite;
+  int angolo;  // degrees a frame, counterclockwise
 
   void on_step() override;
   // Leaves additive blending on: what draws after it stays additive until someone resets it.

@@ -26,6 +26,8 @@ class SlidingHalf : public FallingObstacle {
   void on_outside_room() override;
 
   double slide_step() const { return 5 * moveSpeed; }
+  // Read by the bot to foresee the slide.
+  const SlideRule& rule() const { return rule_; }
 
  private:
   SlideRule rule_;

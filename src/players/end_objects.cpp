@@ -84,15 +84,24 @@ void PlayerBLastTier::on_timer(int index) {
 
 // --- Shake and flash ----------------------------------------------------------------------
 
+// The shake is about the corner the display fitting gave the room (0, 0 on a 9:16 screen), and
+// ends there: ending at (0, 0) would leave a fitted view shifted for the rest of the room.
+Vec2 ShakePlayerDead::rest_corner() const {
+  const RoomDef& r = rt().room_def();
+  return r.views_enabled ? Vec2{r.view.x, r.view.y} : Vec2{0, 0};
+}
+
 void ShakePlayerDead::on_step() {
-  rt().view().x = rt().random().range(-45, 45);
-  rt().view().y = rt().random().range(-45, 45);
+  const Vec2 rest = rest_corner();
+  rt().view().x = rest.x + rt().random().range(-45, 45);
+  rt().view().y = rest.y + rt().random().range(-45, 45);
 }
 
 void ShakePlayerDead::on_timer(int index) {
   if (index != 0) return;
-  rt().view().x = 0;
-  rt().view().y = 0;
+  const Vec2 rest = rest_corner();
+  rt().view().x = rest.x;
+  rt().view().y = rest.y;
   rt().destroy(*this);
 }
 

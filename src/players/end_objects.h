@@ -61,6 +61,9 @@ class ShakePlayerDead : public GameInstance {
   void on_timer(int index) override;
   void on_room_end() override { rt().destroy(*this); }
   void on_draw() override {}
+
+ private:
+  Vec2 rest_corner() const;
 };
 
 class DeadBlending : public GameInstance {

@@ -62,17 +62,15 @@ void PlayerRight::on_create() {
 }
 
 void PlayerRight::move_step() {
-  const bool l = held_left(), r = held_right();
   Runtime& w = rt();
-  if (x > 629) x = 631;
-  if (r && !l && w.free_at(*this, 1, 0, "coll")) x += move();
-  if (!r && !l) x = kRightRestX;
   // The left power square only exists once the power form is built into the game.
   const KindId power_left = w.kinds().find("power_pleft");
-  const bool free_of_power = power_left == kNoKind || w.free_at(*this, -1, 0, power_left);
-  if (l && !r && free_of_power && w.free_at(*this, -6, 0, "player_left")) x -= move();
-  if (x < 165) x = 166;
-  if (r && l && w.free_at(*this, 1, 0, "coll")) x += move();
+  step_right_square(
+      x, held(), move(), [&] { return w.free_at(*this, 1, 0, "coll"); },
+      [&] {
+        return (power_left == kNoKind || w.free_at(*this, -1, 0, power_left)) &&
+               w.free_at(*this, -6, 0, "player_left");
+      });
 }
 
 void PlayerRight::edge_zone() {
@@ -100,14 +98,10 @@ void PlayerLeft::on_destroy() {
 }
 
 void PlayerLeft::move_step() {
-  const bool l = held_left(), r = held_right();
   Runtime& w = rt();
-  if (x < 87) x = 88;
-  if (r && !l && w.free_at(*this, 1, 0, "player_right")) x += move();
-  if (x > 553) x = 554;
-  if (!r && !l) x = kLeftRestX;
-  if (l && !r && w.free_at(*this, -1, 0, "coll")) x -= move();
-  if (r && l && w.free_at(*this, -1, 0, "coll")) x -= move();
+  step_left_square(
+      x, held(), move(), [&] { return w.free_at(*this, -1, 0, "coll"); },
+      [&] { return w.free_at(*this, 1, 0, "player_right"); });
 }
 
 void PlayerLeft::edge_zone() {

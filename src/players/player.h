@@ -5,12 +5,10 @@
 #include <deque>
 
 #include "frame/game.h"
+#include "players/pair_steps.h"
 
 namespace pel {
 
-inline constexpr double kPairY = 770;  // top of both squares in every play room
-inline constexpr double kLeftRestX = 322;
-inline constexpr double kRightRestX = 399;
 inline constexpr int kTrailStart = 5;  // v_length
 inline constexpr double kTrailHeight = 78;
 
@@ -31,8 +29,7 @@ class PlayerBase : public GameInstance {
   void shed_under_particles();
   void draw_pair_member();
   double move() const { return 9 * moveSpeed; }
-  bool held_left() const { return rt().input().held(Key::kLeft); }
-  bool held_right() const { return rt().input().held(Key::kRight); }
+  HeldKeys held() const { return {rt().input().held(Key::kLeft), rt().input().held(Key::kRight)}; }
 
  private:
   PictureId trail_texture_ = kNoPicture;

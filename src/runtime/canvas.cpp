@@ -14,6 +14,12 @@ float clamp_alpha(double a) {
 }
 }  // namespace
 
+void Canvas::set_surface_size(int w, int h) {
+  surface_w_ = std::max(w, 1);
+  surface_h_ = std::max(h, 1);
+  backend_->set_surface_size(surface_w_, surface_h_);
+}
+
 void Canvas::reset_state() {
   blend_ = BlendMode::kNormal;
   color_ = kWhite;

@@ -18,7 +18,16 @@ class Canvas {
       : backend_(&backend), pictures_(&pictures) {}
 
   CanvasBackend& backend() { return *backend_; }
-  void set_backend(CanvasBackend& backend) { backend_ = &backend; }
+  // A new backend is told the drawing surface's size at once.
+  void set_backend(CanvasBackend& backend) {
+    backend_ = &backend;
+    backend_->set_surface_size(surface_w_, surface_h_);
+  }
+  // The drawing surface in pixels: what the world's port fills and the window shows
+  // letterboxed at its own aspect. The display fitting sizes it to the view.
+  void set_surface_size(int w, int h);
+  int surface_w() const { return surface_w_; }
+  int surface_h() const { return surface_h_; }
   const PictureBank& pictures() const { return *pictures_; }
 
   // State that persists until changed.
@@ -63,6 +72,8 @@ class Canvas {
 
   CanvasBackend* backend_;
   const PictureBank* pictures_;
+  int surface_w_ = kScreenW;
+  int surface_h_ = kScreenH;
   BlendMode blend_ = BlendMode::kNormal;
   Color color_ = kWhite;
   float alpha_ = 1;

@@ -82,6 +82,10 @@ class CanvasBackend {
     (void)yscale;
     this->text(font, text, x, y, halign, valign, color, alpha, blend);
   }
+  // The drawing surface's size in pixels (720x1280 until the display fitting sets it): the
+  // window shows it letterboxed at this aspect, the world fills it and the GUI's 720x1280
+  // units stretch over it. A backend that shows nothing ignores it.
+  virtual void set_surface_size(int /*w*/, int /*h*/) {}
   // Copies the world image drawn last into a surface, stretched over all of it: colour only,
   // so the surface ends opaque. A backend without images leaves the surface as it was.
   virtual void capture_world(SurfaceId /*target*/) {}

@@ -40,6 +40,9 @@ void Input::apply(const InputEvent& e) {
     case T::kQuit:
       quit_ = true;
       break;
+    case T::kFocusLost:
+    case T::kFocusGained:
+      break;  // the main loop's business, not the game's
   }
 }
 

@@ -33,8 +33,10 @@ struct InputEvent {
     kFingerDown,  // a touch or the left mouse button; finger 0 is the mouse
     kFingerUp,
     kFingerMove,
-    kWheel,  // wheel: +1 up, -1 down
-    kQuit,   // window closed
+    kWheel,        // wheel: +1 up, -1 down
+    kQuit,         // window closed
+    kFocusLost,    // the window stopped receiving input: the loop pauses the game
+    kFocusGained,  // and resumes it when it comes back
   };
   Type type = Type::kKeyDown;
   Key key = Key::kNone;

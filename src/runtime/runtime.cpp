@@ -128,6 +128,30 @@ Instance* Runtime::change_kind(Instance& inst, std::string_view kind) {
   return in;
 }
 
+void Runtime::deactivate_all_except(const Instance& keep) {
+  freeze_pending_ = true;
+  thaw_pending_ = false;
+  freeze_keep_ = keep.id_;
+}
+
+void Runtime::activate_all() {
+  thaw_pending_ = true;
+  freeze_pending_ = false;
+}
+
+void Runtime::apply_freeze() {
+  if (thaw_pending_) {
+    thaw_pending_ = false;
+    frozen_ = false;
+    for (auto& in : order_) in->active = true;
+  }
+  if (freeze_pending_) {
+    freeze_pending_ = false;
+    frozen_ = true;
+    for (auto& in : order_) in->active = in->id_ == freeze_keep_;
+  }
+}
+
 Instance* Runtime::find(InstanceId id) const {
   auto it = by_id_.find(id);
   return it == by_id_.end() ? nullptr : it->second;
@@ -303,6 +327,7 @@ void Runtime::enter_room(int index) {
     in->on_create();
     if (in->alive_) in->outside_ = wholly_outside(*this, *in);
   }
+  trace_view();
   if (!game_started_) {
     game_started_ = true;
     for_active([](Instance& in) { in.on_game_start(); });
@@ -342,7 +367,8 @@ void Runtime::run_input_events() {
   for (Key k : input_.pressed_keys()) for_active([k](Instance& in) { in.on_key_pressed(k); });
   for (const Input::Tap& tap : input_.taps()) {
     // The pointer is in screen units; instances live in the room, seen through the view.
-    double wx = view_.x + tap.x * view_.w / kScreenW, wy = view_.y + tap.y * view_.h / kScreenH;
+    const Vec2 at = screen_to_room(tap.x, tap.y);
+    const double wx = at.x, wy = at.y;
     for_active([&](Instance& in) {
       if (tap.pressed)
         in.on_global_pointer_pressed(wx, wy);
@@ -371,8 +397,9 @@ void Runtime::run_input_events() {
     bool still = false;
     Shape s = shape_of(in);
     for (const auto& [id, f] : fingers) {
-      double wx = view_.x + f.x * view_.w / kScreenW, wy = view_.y + f.y * view_.h / kScreenH;
-      if (wx >= s.bounds.left && wx < s.bounds.right && wy >= s.bounds.top && wy < s.bounds.bottom)
+      const Vec2 at = screen_to_room(f.x, f.y);
+      if (at.x >= s.bounds.left && at.x < s.bounds.right && at.y >= s.bounds.top &&
+          at.y < s.bounds.bottom)
         still = true;
     }
     if (!still) {
@@ -463,11 +490,31 @@ void Runtime::trace_positions() {
   }
 }
 
+void Runtime::trace_view() {
+  if (!trace_.enabled()) return;
+  const View& v = view_;
+  const View& t = traced_view_;
+  if (view_traced_ && v.x == t.x && v.y == t.y && v.w == t.w && v.h == t.h && v.angle == t.angle)
+    return;
+  view_traced_ = true;
+  traced_view_ = v;
+  trace_.begin(frame_, "view")
+      .num("x", v.x)
+      .num("y", v.y)
+      .num("w", v.w)
+      .num("h", v.h)
+      .num("angle", v.angle)
+      .end();
+}
+
 void Runtime::step(const std::vector<InputEvent>& events) {
   ++frame_;
-  std::vector<Notice> notices;
-  notices.swap(notices_);
-  for (const Notice& n : notices) for_active([&](Instance& in) { in.on_notice(n); });
+  // Notices for frozen instances wait until they wake.
+  if (!frozen_) {
+    std::vector<Notice> notices;
+    notices.swap(notices_);
+    for (const Notice& n : notices) for_active([&](Instance& in) { in.on_notice(n); });
+  }
   modal_open_ = std::any_of(order_.begin(), order_.end(),
                             [](const auto& in) { return in->alive_ && in->active && in->modal; });
 
@@ -488,10 +535,30 @@ void Runtime::step(const std::vector<InputEvent>& events) {
   run_collisions();
   for_active([](Instance& in) { in.on_end_step(); });
   run_animation();
-  if (!modal_open_) particles_.update();
+  if (!frozen_ && !modal_open_) particles_.update();
   modal_open_ = false;
   if (trace_.enabled() && !watched_.empty()) trace_positions();
+  trace_view();
   if (frame_hook_) frame_hook_();
+}
+
+void Runtime::draw_backdrop(PictureId backdrop) {
+  canvas_.picture(backdrop, 0, 0, 0);
+  const Picture* p = pictures_->get(backdrop);
+  // A turned or shaken view sees past the room's edges: mirror the picture into the ring
+  // around it, so its edges meet themselves and no empty band shows.
+  if (!p || (view_.angle == 0 && view_.x >= 0 && view_.y >= 0 && view_.x + view_.w <= p->width() &&
+             view_.y + view_.h <= p->height()))
+    return;
+  const double w = p->width(), h = p->height();
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) {
+      if (i == 0 && j == 0) continue;
+      // A mirrored copy hangs from the corner it is drawn at: the one to the left of the room
+      // from (0, 0), the one to the right from (2w, 0).
+      canvas_.picture(backdrop, 0, i > 0 ? 2 * w : 0, j > 0 ? 2 * h : 0, i == 0 ? 1 : -1,
+                      j == 0 ? 1 : -1);
+    }
 }
 
 void Runtime::draw() {
@@ -502,7 +569,7 @@ void Runtime::draw() {
   be.begin_world(view_);
   if (!room_def().backdrop.empty()) {
     PictureId bd = pictures_->find(room_def().backdrop);
-    if (bd != kNoPicture) canvas_.picture(bd, 0, 0, 0);
+    if (bd != kNoPicture) draw_backdrop(bd);
   }
   // Kept between frames so the draw pass allocates nothing once the room has settled.
   std::vector<DrawItem>& items = draw_items_;
@@ -532,7 +599,8 @@ void Runtime::draw() {
 
 void Runtime::finish_frame() {
   graveyard_.clear();
-  if (pending_room_ >= 0) {
+  apply_freeze();
+  if (pending_room_ >= 0 && !frozen_) {
     int to = pending_room_;
     pending_room_ = -1;
     leave_room();

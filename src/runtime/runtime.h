@@ -68,6 +68,16 @@ class Runtime {
   // Null for a destroyed or unknown id.
   Instance* find(InstanceId id) const;
 
+  // The freeze of a modal question. At the end of this frame every instance but `keep` is
+  // deactivated: it keeps its state but runs no handlers and is not drawn, and with it the
+  // particle systems hold still, service notices wait and a pending room change waits. Taking
+  // effect at the frame's end lets the frame in which it was asked for finish for everyone.
+  void deactivate_all_except(const Instance& keep);
+  // Activates every instance again at the end of this frame, so the frame after it continues
+  // exactly where the frozen ones stopped.
+  void activate_all();
+  bool frozen() const { return frozen_; }
+
   // Live instances of a kind (and its children), in instance order.
   template <class F>
   void each(KindId kind, F&& f) {
@@ -87,6 +97,12 @@ class Runtime {
   int instance_count() const;
   // Every live instance, in instance order.
   std::vector<Instance*> all_instances() const;
+  // The same without making a list, for a look at the room that changes nothing.
+  template <class F>
+  void each_instance(F&& f) const {
+    for (const auto& in : order_)
+      if (in && in->alive_) f(static_cast<const Instance&>(*in));
+  }
 
   // --- Shapes ---------------------------------------------------------------------------
   Shape shape_of(const Instance& inst, double dx = 0, double dy = 0) const;
@@ -151,6 +167,11 @@ class Runtime {
   Trace& trace() { return trace_; }
   SaveFolder& saves() { return saves_; }
   View& view() { return view_; }
+  const View& view() const { return view_; }
+  // A point of the screen (720x1280 units over the whole view) in room units.
+  Vec2 screen_to_room(double x, double y) const {
+    return {view_.x + x * view_.w / kScreenW, view_.y + y * view_.h / kScreenH};
+  }
   GameContext* context() const { return context_; }
   void set_context(GameContext* context) { context_ = context; }
   void post_notice(Notice notice) { notices_.push_back(std::move(notice)); }
@@ -176,6 +197,10 @@ class Runtime {
   void run_collisions();
   void run_animation();
   void trace_positions();
+  // Traces view 0 when it differs from what was traced last.
+  void trace_view();
+  void apply_freeze();
+  void draw_backdrop(PictureId backdrop);
   std::unique_ptr<Instance> make(KindId kind);
   void trace_create(const Instance& in);
 
@@ -207,6 +232,12 @@ class Runtime {
   bool game_started_ = false;
   bool end_requested_ = false;
   bool modal_open_ = false;  // during a step in which a modal instance lives
+  bool frozen_ = false;
+  InstanceId freeze_keep_ = kNoInstance;  // who stays active once the pending freeze applies
+  bool freeze_pending_ = false;
+  bool thaw_pending_ = false;
+  bool view_traced_ = false;
+  View traced_view_;
   long frame_ = 0;
   std::function<double()> clock_;
   std::vector<Notice> notices_;

@@ -1,8 +1,15 @@
 #include "screens/screen_kinds.h"
 
 #include "screens/fade.h"
+#include "screens/home_title.h"
+#include "screens/menu_caption.h"
+#include "screens/pause.h"
 #include "screens/prompts.h"
 #include "screens/results.h"
+#include "screens/room_buttons.h"
+#include "screens/service_buttons.h"
+#include "screens/sound_buttons.h"
+#include "screens/tier_buttons.h"
 #include "screens/transition.h"
 
 namespace pel {
@@ -12,15 +19,13 @@ void register_screen_kinds(Runtime& rt) {
   register_result_kinds(rt);
   register_fade_kinds(rt);
   register_transition_kinds(rt);
-}
-
-std::vector<Placement> screen_placements(std::string_view room) {
-  // The texts draw at their own fixed places; the instances only need to exist.
-  if (room == "levelcompletemid") return {{"scritte1", 0, 0}};
-  if (room == "levelcompleteehigh") return {{"scritte2", 0, 0}};
-  if (room.starts_with("levelcomplete")) return {{"scritte", 0, 0}, {"last_score", 0, 0}};
-  if (room == "room0" || room == "room1") return {{"oController", 0, 0}};
-  return {};
+  rt.kinds().add<HoeTitle>("hoetitle");
+  register_room_buttons(rt);
+  register_tier_buttons(rt);
+  register_sound_buttons(rt);
+  register_service_buttons(rt);
+  register_pause_kinds(rt);
+  register_menu_caption(rt);
 }
 
 }  // namespace pel

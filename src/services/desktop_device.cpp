@@ -8,7 +8,11 @@
 namespace pel {
 
 DesktopDevice::DesktopDevice(Game& game, const ServiceOptions& options)
-    : game_(game), network_(options.network) {
+    : game_(game),
+      network_(options.network),
+      answer_(options.answer),
+      display_w_(options.display_w),
+      display_h_(options.display_h) {
   if (!options.opener.empty()) opener_ = std::make_unique<UrlOpener>(options.opener);
 }
 

@@ -18,10 +18,17 @@ class DesktopDevice final : public Device {
   bool network_connected() const override;
   void open_url(const std::string& url) override;
   void message(const std::string& text, bool blocking) override;
+  void display_size(int* w, int* h) const override {
+    *w = display_w_;
+    *h = display_h_;
+  }
+  std::optional<bool> preset_answer() const override { return answer_; }
 
  private:
   Game& game_;
   std::optional<bool> network_;
+  std::optional<bool> answer_;
+  int display_w_, display_h_;
   std::unique_ptr<UrlOpener> opener_;  // none: addresses are only traced
   bool open_warned_ = false;
 };

@@ -54,6 +54,11 @@ class Device {
   // A blocking message stops the game until the player dismisses it; a non-blocking one fades
   // by itself while the game goes on.
   virtual void message(const std::string& text, bool blocking) = 0;
+  // The screen the display fitting measures, in device pixels: the game window on a desktop.
+  virtual void display_size(int* w, int* h) const = 0;
+  // The answer to a yes/no question given in advance (headless runs); none when the player
+  // answers the game's own question on screen.
+  virtual std::optional<bool> preset_answer() const = 0;
 };
 
 // How a session's services behave: the settings file and what the command line says.
@@ -61,8 +66,10 @@ struct ServiceOptions {
   ServiceSettings settings;
   // The network check's fixed answer (--network, or the settings); none: ask the system.
   std::optional<bool> network = true;
-  bool ads_ready = true;    // false: every ad load fails (--ads none, or ads off)
-  bool answer_yes = false;  // --answer yes|no
+  bool ads_ready = true;       // false: every ad load fails (--ads none, or ads off)
+  std::optional<bool> answer;  // --answer yes|no; none: the player answers
+  int display_w = 720;         // --device WxH, or the window's size
+  int display_h = 1280;
   // Background answers (the leaderboard file, ad loads) land on the frame after they were
   // asked for, whatever the disk's speed, so a seed and an input replay exactly. The window
   // takes them whenever they are ready instead.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,215 @@ TEST_F(PicturesTest, EffectAndPowerPicturesHaveTheirFramesAndGeometry) {
   EXPECT_GT(pickup.mask_top, 0);
   EXPECT_LT(pickup.mask_right, pickup.width());
   EXPECT_LT(pickup.mask_bottom, pickup.height());
+}
+
+// The rest of the obstacle catalogue and the room's decoration, as the kinds use them: themed
+// pictures hold one image per colour theme, the others loop. The mask is the body, never the
+// halo around it.
+enum class Origin { kBodyCentre, kBodyTopLeft };
+struct CatalogueCase {
+  const char* name;
+  int images;
+  bool themed;
+  int body_w, body_h;
+  Origin origin;
+};
+constexpr CatalogueCase kCatalogue[] = {
+    {"spr_collision_5", 4, true, 300, 48, Origin::kBodyCentre},
+    {"spr_collision_sq1", 4, true, 200, 200, Origin::kBodyCentre},
+    {"spr_collision_sq2", 4, true, 200, 200, Origin::kBodyCentre},
+    {"spr_collision_sq19", 4, true, 240, 240, Origin::kBodyCentre},
+    {"spr_collision_sq3", 4, true, 340, 220, Origin::kBodyCentre},
+    {"spr_collision_sq14", 4, true, 200, 200, Origin::kBodyCentre},
+    {"spr_collision_sq17", 4, true, 140, 140, Origin::kBodyCentre},
+    {"spr_collision_sq31", 8, false, 200, 200, Origin::kBodyCentre},
+    {"spr_collision_CSX", 8, false, 440, 120, Origin::kBodyCentre},
+    {"spr_collision_CDX", 8, false, 440, 120, Origin::kBodyCentre},
+    {"spr_collision_sx", 6, false, 160, 160, Origin::kBodyCentre},
+    {"spr_collision_dx", 6, false, 160, 160, Origin::kBodyCentre},
+    {"spr_collision_S", 4, true, 110, 110, Origin::kBodyCentre},
+    {"spr_collision_D", 4, true, 110, 110, Origin::kBodyCentre},
+    {"spr_collision_C", 4, true, 110, 110, Origin::kBodyCentre},
+    {"spr_collision_S1", 6, false, 110, 110, Origin::kBodyCentre},
+    {"spr_collision_D1", 6, false, 110, 110, Origin::kBodyCentre},
+    {"spr_collision_C1", 6, false, 110, 110, Origin::kBodyCentre},
+    {"spr_side_wall", 1, false, 12, 1280, Origin::kBodyTopLeft},
+    {"spr_side_Wallrihgt", 1, false, 12, 1280, Origin::kBodyTopLeft},
+    {"spr_object105", 8, false, 60, 60, Origin::kBodyCentre},
+    {"spr_object106", 1, false, 80, 8, Origin::kBodyCentre},
+    {"spr_object1061", 1, false, 80, 8, Origin::kBodyCentre},
+};
+
+// Mean absolute difference of two images' bytes.
+double difference(const Image& a, const Image& b) {
+  long sum = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+  return double(sum) / double(a.rgba.size());
+}
+
+TEST_F(PicturesTest, CatalogueHasItsImagesBodyMaskAndOrigin) {
+  for (const CatalogueCase& c : kCatalogue) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = picture(c.name);
+    ASSERT_EQ(p.frame_count(), c.images);
+    for (const Image& f : p.frames) {
+      EXPECT_EQ(f.w, p.width());
+      EXPECT_EQ(f.h, p.height());
+      EXPECT_TRUE(has_visible_pixel(f));
+    }
+    EXPECT_EQ(p.mask_right - p.mask_left, c.body_w);
+    EXPECT_EQ(p.mask_bottom - p.mask_top, c.body_h);
+    EXPECT_GE(p.mask_left, 0);
+    EXPECT_GE(p.mask_top, 0);
+    EXPECT_LE(p.mask_right, p.width());
+    EXPECT_LE(p.mask_bottom, p.height());
+    if (c.origin == Origin::kBodyCentre) {
+      EXPECT_FLOAT_EQ(p.xorigin, float(p.mask_left + p.mask_right) / 2);
+      EXPECT_FLOAT_EQ(p.yorigin, float(p.mask_top + p.mask_bottom) / 2);
+      // Room for the halo on every side.
+      EXPECT_GT(p.mask_left, 0);
+      EXPECT_GT(p.mask_top, 0);
+      EXPECT_LT(p.mask_right, p.width());
+      EXPECT_LT(p.mask_bottom, p.height());
+    } else {
+      EXPECT_FLOAT_EQ(p.xorigin, float(p.mask_left));
+      EXPECT_FLOAT_EQ(p.yorigin, float(p.mask_top));
+    }
+    // Each theme shows in its own colours.
+    if (c.themed) {
+      for (int i = 1; i < p.frame_count(); ++i)
+        EXPECT_GT(difference(p.frames[0], p.frames[size_t(i)]), 0.5) << i;
+    }
+  }
+}
+
+// A loop must not jump where it starts again: the step from the last image to the first is no
+// bigger than the biggest step between neighbours, and the images do change.
+TEST_F(PicturesTest, AnimationsLoopWithoutAJump) {
+  for (const CatalogueCase& c : kCatalogue) {
+    if (c.themed || c.images < 2) continue;
+    SCOPED_TRACE(c.name);
+    const Picture& p = picture(c.name);
+    ASSERT_EQ(p.frame_count(), c.images);
+    double biggest = 0;
+    for (size_t i = 0; i + 1 < p.frames.size(); ++i)
+      biggest = std::max(biggest, difference(p.frames[i], p.frames[i + 1]));
+    EXPECT_GT(biggest, 0.05);
+    EXPECT_LE(difference(p.frames.back(), p.frames.front()), biggest * 1.05);
+  }
+}
+
+// The rails stand at the room's edges with their glow toward the field: the left one's light
+// reaches past the right of its body, the right one's past the left.
+TEST_F(PicturesTest, SideRailsGlowTowardTheField) {
+  const Picture& left = picture("spr_side_wall");
+  EXPECT_EQ(left.mask_left, 0);
+  ASSERT_LT(left.mask_right, left.width());
+  EXPECT_GT(left.frames[0].at(left.mask_right, 640)[3], 0);
+  const Picture& right = picture("spr_side_Wallrihgt");
+  EXPECT_EQ(right.mask_right, right.width());
+  ASSERT_GT(right.mask_left, 0);
+  EXPECT_GT(right.frames[0].at(right.mask_left - 1, 640)[3], 0);
+}
+
+// The mean colour of a coin's face, inside its disc and away from the rim.
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean coin_face(const Picture& p, const Image& img) {
+  const double cx = (p.mask_left + p.mask_right) / 2.0, cy = (p.mask_top + p.mask_bottom) / 2.0;
+  const double reach = (p.mask_right - p.mask_left) / 2.0 * 0.85;
+  Mean m;
+  int n = 0;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      if (dx * dx + dy * dy > reach * reach) continue;
+      const uint8_t* px = img.at(x, y);
+      m.r += px[0], m.g += px[1], m.b += px[2];
+      ++n;
+    }
+  if (n > 0) m.r /= n, m.g /= n, m.b /= n;
+  return m;
+}
+
+// "Take only yellow coins": the coins to catch are gold in every theme, the deadly ones red in
+// every image.
+TEST_F(PicturesTest, CoinsAreGoldAndDeadlyCoinsRed) {
+  const struct {
+    const char* name;
+    bool gold;
+  } cases[] = {{"spr_collision_S", true},   {"spr_collision_D", true},
+               {"spr_collision_C", true},   {"spr_collision_S1", false},
+               {"spr_collision_D1", false}, {"spr_collision_C1", false}};
+  for (const auto& c : cases) {
+    const Picture& p = picture(c.name);
+    ASSERT_GT(p.frame_count(), 0) << c.name;
+    for (int i = 0; i < p.frame_count(); ++i) {
+      SCOPED_TRACE(std::string(c.name) + " image " + std::to_string(i));
+      const Mean m = coin_face(p, p.frames[size_t(i)]);
+      if (c.gold) {
+        EXPECT_GT(m.r, 170);
+        EXPECT_GT(m.g, 110);
+        EXPECT_LT(m.b, m.g * 0.5);
+      } else {
+        EXPECT_GT(m.r, 120);
+        EXPECT_LT(m.g, m.r * 0.35);
+        EXPECT_LT(m.b, m.r * 0.35);
+      }
+    }
+  }
+}
+
+// The light a frame gives off: the sum of its colour weighted by its alpha.
+double light(const Image& img) {
+  double sum = 0;
+  for (size_t i = 0; i < img.rgba.size(); i += 4)
+    sum += (img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2]) * (img.rgba[i + 3] / 255.0);
+  return sum;
+}
+
+TEST_F(PicturesTest, MenuPicturesHaveTheirFramesAndAreTappedOnTheirFaceNotTheirGlow) {
+  struct Case {
+    const char* name;
+    int frames;
+    int face;  // width of the tappable face: the ring's or the pill's
+  };
+  const Case cases[] = {
+      {"spr_hoetitle", 3, 0},      {"spr_selectHD", 1, 300},       {"spr_selectSD", 1, 124},
+      {"spr_home", 1, 124},        {"spr_remove_ad11", 1, 124},    {"spr_object1081", 1, 160},
+      {"spr_leaderboard", 1, 110}, {"spr_oTwitter", 1, 110},       {"spr_oFB", 1, 110},
+      {"spr_soundPlay", 2, 110},   {"spr_soundStop", 6, 110},      {"spr_easyy", 24, 150},
+      {"spr_mid", 1, 150},         {"spr_highh", 1, 150},          {"spr_highh1", 1, 150},
+      {"spr_remove_ad", 1, 300},   {"spr_question_panel", 1, 600}, {"spr_answer_yes", 2, 220},
+      {"spr_answer_no", 2, 220},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = picture(c.name);
+    ASSERT_EQ(p.frame_count(), c.frames);
+    for (const Image& f : p.frames) EXPECT_TRUE(has_visible_pixel(f));
+    // Centred, so the layout places each button by its middle.
+    EXPECT_EQ(p.xorigin, p.width() / 2.f);
+    EXPECT_EQ(p.yorigin, p.height() / 2.f);
+    if (c.face == 0) continue;
+    EXPECT_EQ(p.mask_right - p.mask_left, c.face);
+    EXPECT_LT(c.face, p.width()) << "the glow reaches beyond the face";
+  }
+}
+
+TEST_F(PicturesTest, TheTitleDimsAndSurgesInItsFlickerFrames) {
+  const Picture& title = picture("spr_hoetitle");
+  ASSERT_EQ(title.frame_count(), 3);
+  const double lit = light(title.frames[0]);
+  EXPECT_LT(light(title.frames[1]), lit * 0.6) << "the flicker";
+  EXPECT_GT(light(title.frames[2]), lit * 1.05) << "the surge";
+}
+
+TEST_F(PicturesTest, TheSoundToggleShowsOnAndOffApart) {
+  const Picture& toggle = picture("spr_soundPlay");
+  ASSERT_EQ(toggle.frame_count(), 2);
+  EXPECT_NE(toggle.frames[0].rgba, toggle.frames[1].rgba);
 }
 
 }  // namespace

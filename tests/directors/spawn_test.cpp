@@ -4,6 +4,7 @@
 #include <map>
 
 #include "directors/director_fixture.h"
+#include "directors/expected_patterns.h"
 
 namespace pel {
 namespace {
@@ -11,16 +12,8 @@ namespace {
 using testing::Made;
 
 // The training room's patterns P1 to P8, slot by slot.
-const std::vector<std::vector<Made>> kTrainingPatterns = {
-    {{"collision_2", 568, -103}, {"collision_1", 150, -103}, {"pointHD", 0, -103}},
-    {{"collision_1big", 243, -100}, {"pointHD", 0, -150}},
-    {{"collision_2big", 475, -100}, {"pointHD", 0, -150}},
-    {{"collision_4", 360, -100}, {"pointHD", 0, -100}},
-    {{"collision_3", 360, -50}, {"pointHD", 0, -50}},
-    {{"obstacle_left_anim", 245, -150}, {"pointHD", 0, -150}},
-    {{"obstacle_right_anim", 475, -150}, {"pointHD", 0, -150}},
-    {{"d_right", 578, -125}, {"d_left", 140, -185}, {"pointHD", 0, -185}},
-};
+const std::vector<std::vector<Made>> kTrainingPatterns(testing::kPatterns.begin(),
+                                                       testing::kPatterns.begin() + 8);
 
 // The endless room's: the gate `point`, and P2's and P3's blocks level with their gates.
 std::vector<std::vector<Made>> endless_patterns() {

@@ -26,6 +26,7 @@ TEST(RoomTable, IndicesAndOrderMeetWhatTheMenusAndLevelsNeed) {
 
   const auto& order = room_order_names();
   EXPECT_EQ(order.front(), "init");
+  EXPECT_EQ(order[1], "home") << "the start room leads to the home screen";
   EXPECT_EQ(std::set<std::string>(order.begin(), order.end()), names) << "each room once";
   EXPECT_EQ(order.size(), names.size());
   for (size_t i = 0; i + 1 < order.size(); ++i) {

@@ -34,9 +34,27 @@ TEST_F(SavedDataTest, FreshFolderGivesTheDefaults) {
   EXPECT_EQ(load_sound(*rt_), 0);
 }
 
-TEST_F(SavedDataTest, RoomFilePresentWithoutTheKeyReadsZero) {
-  write("rata.ini", "[rata]\nother=5\n");
-  EXPECT_EQ(load_roomname(*rt_), 0);
+TEST_F(SavedDataTest, ARoomToContinueThatIsNoPlayRoomReadsAsRoomOne) {
+  // Going to any of these would leave a death waiting in a frozen room for ever.
+  const std::string kStored[] = {
+      "[rata]\nother=5\n",       // no key: would be room 0, the start room
+      "[rata]\nbivello=2\n",     // the home screen
+      "[rata]\nbivello=27.5\n",  // between two rooms
+      "[rata]\nbivello=999\n",   // no room has that index
+  };
+  for (const std::string& bytes : kStored) {
+    write("rata.ini", bytes);
+    EXPECT_EQ(load_roomname(*rt_), 1) << bytes;
+  }
+  write("rata.ini", "[rata]\nbivello=27\n");
+  EXPECT_EQ(load_roomname(*rt_), 27);
+}
+
+TEST_F(SavedDataTest, AFractionalFlagOrTierReadsAsNothingSaved) {
+  write("datas.ini", "[datas]\ncorvablitz1=0.5\n");
+  write("data.ini", "[data]\nlivello=2.5\n");
+  EXPECT_EQ(load_sound(*rt_), 0);
+  EXPECT_EQ(load_livello(*rt_), 0);
 }
 
 TEST_F(SavedDataTest, ValuesRoundTrip) {

@@ -1,4 +1,4 @@
-// Every pattern of the training room must be a question the pair can answer: some pose of the
+// Every obstacle pattern must be a question the pair can answer: some pose of the
 // pair passes it, and not every pose does. Sized pictures decide this, so it is tested on them.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,23 @@ const std::vector<Pattern> kPatterns = {
     {"P6", {{"obstacle_left_anim", 245, -150}}, {"right", "apart"}},
     {"P7", {{"obstacle_right_anim", 475, -150}}, {"left", "apart"}},
     {"P8", {{"d_right", 578, -125}, {"d_left", 140, -185}}, {"apart"}},
+    {"P9", {{"collision_5", 360, -100}}, {"left", "right", "apart"}},
+    {"P10", {{"d_right1", 381, -125}, {"d_left1", 388, -185}}, {"rest"}},
+    {"P11", {{"collision_CSX", 360, -100}}, {"apart"}},
+    {"P13", {{"collision_sq2", 568, -103}, {"collision_sq1", 150, -103}}, {"rest"}},
+    {"P14", {{"collision_1big174", 243, -100}}, {"right"}},
+    {"P15", {{"collision_1big174", 475, -100}}, {"left"}},
+    {"P16", {{"collision_sq3", 360, -100}}, {"apart"}},
+    {"P17", {{"collision_sq19", 360, -100}}, {"apart"}},
+    {"P18", {{"collision_sq2", 568, -103}}, {"rest", "left"}},
+    {"P19", {{"collision_sq1", 150, -103}}, {"rest", "right"}},
+    {"P20", {{"collision_sq17", 360, -100}}, {"left", "right", "apart"}},
+    {"P21", {{"collision_sq14", 360, -100}}, {"left", "right", "apart"}},
 };
+
+// The pieces whose turn is drawn or fixed: they are tried at every angle.
+const std::set<std::string> kTurning = {"collision_3", "collision_4", "collision_5",
+                                        "collision_sq19", "collision_sq14"};
 
 class PatternTest : public testing::ObstacleTest {
  protected:
@@ -68,7 +84,7 @@ class PatternTest : public testing::ObstacleTest {
       for (InstanceId id : ids) {
         Instance* in = rt().find(id);
         if (!in) continue;
-        const bool turns = in->is("collision_3") || in->is("collision_4");
+        const bool turns = kTurning.count(in->kind_name()) > 0;
         const double angle = in->image_angle;
         for (int a = 0; a < (turns ? 360 : 1); ++a) {
           if (turns) in->image_angle = a;

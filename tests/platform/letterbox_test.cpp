@@ -50,6 +50,33 @@ TEST(Letterbox, WindowPointsMapToLogicalUnits) {
   }
 }
 
+TEST(Letterbox, FollowsTheDrawingSurfacesAspect) {
+  struct Case {
+    int window_w, window_h, surface_w, surface_h;
+    Letterbox expected;
+  };
+  const Case cases[] = {
+      {720, 1280, 720, 1600, {72, 0, 576, 1280}},    // a tall phone's view in a 9:16 window
+      {1080, 2400, 720, 1600, {0, 0, 1080, 2400}},   // on its own screen: no bars
+      {1536, 2048, 960, 1280, {0, 0, 1536, 2048}},   // a tablet's view on the tablet
+      {720, 1280, 960, 1280, {0, 160, 720, 960}},    // bars above and below
+      {1920, 1080, 2276, 1280, {0, 0, 1920, 1080}},  // a landscape screen's view
+  };
+  for (const Case& c : cases) {
+    Letterbox box = fit_letterbox(c.window_w, c.window_h, c.surface_w, c.surface_h);
+    SCOPED_TRACE(testing::Message() << c.window_w << "x" << c.window_h << " showing " << c.surface_w
+                                    << "x" << c.surface_h);
+    EXPECT_EQ(box.x, c.expected.x);
+    EXPECT_EQ(box.y, c.expected.y);
+    EXPECT_EQ(box.w, c.expected.w);
+    EXPECT_EQ(box.h, c.expected.h);
+  }
+  // Points still map to 720x1280 units over the whole box, whatever its aspect.
+  Vec2 p = window_to_logical(fit_letterbox(720, 1280, 720, 1600), 72 + 288, 640);
+  EXPECT_NEAR(p.x, 360, 1e-9);
+  EXPECT_NEAR(p.y, 640, 1e-9);
+}
+
 TEST(Letterbox, StartWindowIsTheLargestNineBySixteenInNinetyPercent) {
   struct Case {
     int usable_w, usable_h;

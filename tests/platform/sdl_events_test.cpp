@@ -141,5 +141,31 @@ TEST(SdlEvents, WheelStepsFollowTheUsersDirectionAndQuitIsReported) {
   EXPECT_EQ(out[2].type, Type::kQuit);
 }
 
+SDL_Event window_event(uint8_t what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+TEST(SdlEvents, FocusChangesReachTheLoopAndOtherWindowEventsDoNot) {
+  SdlEventTranslator t;
+  auto out = run(t, {window_event(SDL_WINDOWEVENT_FOCUS_LOST), window_event(SDL_WINDOWEVENT_MOVED),
+                     window_event(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].type, Type::kFocusLost);
+  EXPECT_EQ(out[1].type, Type::kFocusGained);
+}
+
+TEST(SdlEvents, PointsMapThroughTheDrawingSurfacesLetterbox) {
+  SdlEventTranslator t;
+  // A 960x1280 surface fills the 1920x1080 window's middle 810 pixels, from x 555.
+  t.set_surface_size(960, 1280);
+  auto out = run(t, {mouse_button(SDL_MOUSEBUTTONDOWN, 555 + 405, 540)});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(out[0].x, 360, 1e-9);
+  EXPECT_NEAR(out[0].y, 640, 1e-9);
+}
+
 }  // namespace
 }  // namespace pel

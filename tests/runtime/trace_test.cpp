@@ -232,7 +232,7 @@ TEST(Trace, TheRuntimeTracesRoomsCreatesAndDestroys) {
   w.frame();
 
   auto lines = lines_of(w.rt().trace().text());
-  ASSERT_EQ(lines.size(), 3u) << w.rt().trace().text();
+  ASSERT_EQ(lines.size(), 4u) << w.rt().trace().text();
   EXPECT_EQ(parse_line(lines[0]),
             (Fields{{"f", "0"}, {"ev", "room"}, {"name", "main"}, {"index", "0"}}));
   EXPECT_EQ(parse_line(lines[1]), (Fields{{"f", "0"},
@@ -241,8 +241,43 @@ TEST(Trace, TheRuntimeTracesRoomsCreatesAndDestroys) {
                                           {"id", std::to_string(id)},
                                           {"x", "12.5"},
                                           {"y", "40"}}));
-  EXPECT_EQ(parse_line(lines[2]),
+  EXPECT_EQ(parse_line(lines[2]), (Fields{{"f", "0"},
+                                          {"ev", "view"},
+                                          {"x", "0"},
+                                          {"y", "0"},
+                                          {"w", "720"},
+                                          {"h", "1280"},
+                                          {"angle", "0"}}));
+  EXPECT_EQ(parse_line(lines[3]),
             (Fields{{"f", "1"}, {"ev", "destroy"}, {"kind", "A"}, {"id", std::to_string(id)}}));
+}
+
+std::string field(const Fields& fields, const std::string& key) {
+  for (const auto& [k, v] : fields)
+    if (k == key) return v;
+  return {};
+}
+
+TEST(Trace, ViewIsTracedOnlyInTheFramesThatChangeIt) {
+  World w;
+  w.add_kind("Cam");
+  w.on("Cam.step", [](Instance& self, Instance*) {
+    View& v = self.rt().view();
+    if (self.rt().frame() == 2) v.x = -120.5;
+    if (self.rt().frame() == 4) v.angle = 3;
+  });
+  w.rt().trace().open_memory();
+  w.start({{"Cam", 0, 0}});
+  w.frames(5);
+  std::vector<Fields> views;
+  for (const std::string& l : lines_of(w.rt().trace().text()))
+    if (field(parse_line(l), "ev") == "view") views.push_back(parse_line(l));
+  ASSERT_EQ(views.size(), 3u) << w.rt().trace().text();
+  EXPECT_EQ(field(views[0], "f"), "0");
+  EXPECT_EQ(field(views[1], "f"), "2");
+  EXPECT_EQ(field(views[1], "x"), "-120.5");
+  EXPECT_EQ(field(views[2], "f"), "4");
+  EXPECT_EQ(field(views[2], "angle"), "3");
 }
 
 TEST(Trace, WatchedKindsReportPositionsEveryFrame) {
@@ -254,7 +289,9 @@ TEST(Trace, WatchedKindsReportPositionsEveryFrame) {
   w.rt().trace().open_memory();
   w.rt().watch("A");
   w.frames(2);
-  auto lines = lines_of(w.rt().trace().text());
+  std::vector<std::string> lines;
+  for (const std::string& l : lines_of(w.rt().trace().text()))
+    if (field(parse_line(l), "ev") == "pos") lines.push_back(l);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(parse_line(lines[1]), (Fields{{"f", "2"},
                                           {"ev", "pos"},

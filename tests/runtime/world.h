@@ -49,6 +49,7 @@ class Logged : public Instance {
   void on_pointer_leave() override { note("pointer_leave"); }
   void on_global_pointer_pressed(double, double) override { note("global_pressed"); }
   void on_global_pointer_released(double, double) override { note("global_released"); }
+  void on_notice(const Notice& n) override { note("notice", nullptr, std::string(n.text("type"))); }
 
  private:
   inline void note(const std::string& handler, Instance* other = nullptr,

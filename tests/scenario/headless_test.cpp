@@ -53,6 +53,24 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameTrace) {
             std::string::npos);
 }
 
+TEST_F(HeadlessRun, TheBotReplaysToTheSameTrace) {
+  for (const char* name : {"a", "b"}) {
+    auto save = dir_ / (std::string("save-") + name);
+    std::filesystem::create_directories(save);
+    std::ofstream(save / "score.ini") << "1\n";
+    ASSERT_EQ(run("--headless --frames 1500 --seed 4 --room game_playHD --bot --save-dir " +
+                  save.string() + " --watch player_left --trace " + (dir_ / name).string()),
+              0)
+        << err_;
+  }
+  std::string a = slurp(dir_ / "a"), b = slurp(dir_ / "b");
+  EXPECT_EQ(a, b);
+  // It played: points were scored and the pair moved off its resting place.
+  EXPECT_NE(a.find("\"ev\":\"score\",\"value\":5"), std::string::npos);
+  EXPECT_NE(a.find(",\"x\":88,\"y\":770}"), std::string::npos)
+      << "the left square reached its edge";
+}
+
 TEST_F(HeadlessRun, TwoFingersOnTheTwoHalvesSpreadThePair) {
   std::string in = script("20 touch 1 100 900\n20 touch 2 600 900\n");
   ASSERT_EQ(run("--headless --frames 24 --room game_playHD --save-dir " + (dir_ / "s").string() +
@@ -81,11 +99,50 @@ TEST_F(HeadlessRun, BadArgumentsAndUnreadableInputExitWithTwo) {
                               "--bogus",
                               "--headless --frames 5 --room nowhere",
                               "--headless --frames 5 --input /nonexistent/input.txt",
-                              "--headless --frames 5 --input " + script("5 jump\n")};
+                              "--headless --frames 5 --input " + script("5 jump\n"),
+                              "--device 720x1280",
+                              "--headless --frames 5 --answer maybe",
+                              "--headless --frames 5 --device 720"};
   for (const std::string& args : kBad) {
     EXPECT_EQ(run(args), 2) << args;
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << args << ": " << err_;
   }
+}
+
+TEST_F(HeadlessRun, TheViewFitsTheDeviceGiven) {
+  struct Case {
+    const char* device;
+    const char* view;  // the last view event's fields
+  };
+  const Case cases[] = {
+      {"1080x1920", "\"x\":0,\"y\":0,\"w\":720,\"h\":1280"},
+      {"1080x2400", "\"x\":0,\"y\":-160,\"w\":720,\"h\":1600"},
+      {"1536x2048", "\"x\":-120,\"y\":0,\"w\":960,\"h\":1280"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    ASSERT_EQ(run("--headless --frames 10 --save-dir " + (dir_ / "s").string() + " --device " +
+                  c.device + " --trace -"),
+              0)
+        << err_;
+    const std::string out = slurp(dir_ / "out");
+    const size_t last = out.rfind("\"ev\":\"view\"");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(out.substr(last + 12, std::string(c.view).size()), c.view);
+    EXPECT_NE(out.find("\"ev\":\"room\",\"name\":\"home\""), std::string::npos);
+  }
+}
+
+TEST_F(HeadlessRun, AYesToTheQuitQuestionEndsTheRunCleanly) {
+  std::string in = script("20 down backspace\n21 up backspace\n");
+  ASSERT_EQ(run("--headless --frames 100 --save-dir " + (dir_ / "s").string() + " --input " + in +
+                " --answer yes --trace -"),
+            0)
+      << err_;
+  const std::string out = slurp(dir_ / "out");
+  EXPECT_NE(out.find("{\"f\":21,\"ev\":\"answer\",\"value\":\"yes\"}"), std::string::npos);
+  EXPECT_NE(out.find("{\"f\":21,\"ev\":\"end\",\"frames\":21,\"room\":\"home\""),
+            std::string::npos);
 }
 
 TEST_F(HeadlessRun, ScreenshotShowsTheNightAndThePair) {

@@ -2,6 +2,7 @@
 // does not hold.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,44 @@ namespace pel::testing {
 
 class ScreensTest : public GameTest {
  protected:
-  void start_drawn(const std::string& room) {
+  // An empty room starts the game as a player does: the start room leads to the home screen.
+  // A house interstitial would cover the screens under test, so ads fail to load by default.
+  static ServiceOptions no_ads() {
+    ServiceOptions s;
+    s.ads_ready = false;
+    return s;
+  }
+  void start_drawn(const std::string& room, const ServiceOptions& services = no_ads()) {
     if (save_dir_.empty()) save_dir_ = fresh_dir("screens");
     SessionOptions o;
     o.room = room;
     o.save_dir = save_dir_.string();
     o.trace_memory = true;
     o.canvas = &backend;
-    o.services.ads_ready = false;  // a house interstitial would cover the screens under test
+    o.services = services;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;
-    for (int i = 0; i < 20 && rt().room_name() != room; ++i) frame();
-    ASSERT_EQ(rt().room_name(), room);
+    const std::string want = room.empty() ? "home" : room;
+    for (int i = 0; i < 20 && rt().room_name() != want; ++i) frame();
+    ASSERT_EQ(rt().room_name(), want);
+  }
+  // The game closed and started again on the same saves.
+  void restart(const std::string& room = "", const ServiceOptions& services = no_ads()) {
+    session_.reset();
+    start_drawn(room, services);
+  }
+  void write_save(const std::string& name, const std::string& text) {
+    if (save_dir_.empty()) save_dir_ = fresh_dir("screens");
+    std::ofstream(save_dir_ / name) << text;
+  }
+  // Finger 0 goes down at (x, y) this frame and comes up there the next.
+  void tap(double x, double y) {
+    session_->run_frame({{InputEvent::Type::kFingerDown, Key::kNone, 0, x, y}});
+    session_->run_frame({{InputEvent::Type::kFingerUp, Key::kNone, 0, x, y}});
+  }
+  void finger(InputEvent::Type type, double x, double y) {
+    session_->run_frame({{type, Key::kNone, 0, x, y}});
   }
   int room_index(const std::string& name) { return rt().room_by_name(name)->index; }
   // One frame in which `key` goes down (and comes up again at the start of the next).

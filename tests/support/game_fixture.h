@@ -44,6 +44,7 @@ class GameTest : public ::testing::Test {
     o.hd = hd;
     o.trace_memory = true;
     o.services = services_;
+    o.bot = bot_;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;
@@ -96,6 +97,7 @@ class GameTest : public ::testing::Test {
   std::filesystem::path save_dir_;
   ServiceOptions services_;  // what start() gives the session's services
   std::unique_ptr<Session> session_;
+  bool bot_ = false;  // the session plays itself
   bool down_[int(Key::kCount)] = {};
 };
 

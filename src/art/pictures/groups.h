@@ -24,7 +24,18 @@ void add_particle_pictures(PictureBank& bank);
 void add_backdrop_pictures(PictureBank& bank);
 // Obstacles (four themes each), gates, stage markers and shards.
 void add_obstacle_pictures(PictureBank& bank);
+// The rest of the catalogue's squares and the short propeller (four themes each) and the
+// square with its own pulsing colour.
+void add_catalogue_pictures(PictureBank& bank);
+// The electrified barriers and the sideways blocks, whose light runs across them.
+void add_energy_pictures(PictureBank& bank);
+// The gold coins (four themes each) and the deadly red ones.
+void add_coin_pictures(PictureBank& bank);
+// The side rails, the floating gem and its turning marks.
+void add_decoration_pictures(PictureBank& bank);
 // End-of-run effects, the power pickup and the power form.
 void add_effect_pictures(PictureBank& bank);
+// The title, the menu buttons and the quit question.
+void add_menu_pictures(PictureBank& bank);
 
 }  // namespace pel::art

@@ -9,221 +9,13 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "art/pictures/solid.h"
 
 namespace pel::art {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-// Room around each body for its halo.
-constexpr int kMargin = 12;
-
-struct Theme {
-  Rgba deep;  // the shadowed inside
-  Rgba body;  // the lit glass near the edges
-  Rgba rim;   // the neon edge and inlays
-  Rgba halo;  // the glow around it
-};
-
-// colore 0..3: magenta, acid green, amber, violet.
-constexpr Theme kThemes[4] = {
-    {rgb255(70, 0, 48), rgb255(235, 30, 160), rgb255(255, 150, 225), rgb255(255, 40, 180)},
-    {rgb255(16, 58, 0), rgb255(130, 230, 20), rgb255(215, 255, 140), rgb255(150, 255, 40)},
-    {rgb255(80, 34, 0), rgb255(245, 150, 10), rgb255(255, 222, 130), rgb255(255, 170, 20)},
-    {rgb255(32, 8, 92), rgb255(130, 60, 245), rgb255(205, 172, 255), rgb255(150, 80, 255)},
-};
-// The animated blocks keep one colour whatever the theme.
-constexpr Theme kMolten{rgb255(64, 6, 0), rgb255(240, 66, 14), rgb255(255, 190, 120),
-                        rgb255(255, 80, 20)};
 constexpr Rgba kGold = rgb255(255, 200, 70);
-
-struct Point {
-  float x, y;
-};
-using Polygon = std::vector<Point>;
-
-// Premultiplied "a over b", back to straight alpha.
-Rgba over(Rgba a, Rgba b) {
-  const float out = a.a + b.a * (1 - a.a);
-  if (out <= 0) return {0, 0, 0, 0};
-  const float kb = b.a * (1 - a.a);
-  return {(a.r * a.a + b.r * kb) / out, (a.g * a.a + b.g * kb) / out, (a.b * a.a + b.b * kb) / out,
-          out};
-}
-
-// Exact signed distance to a simple polygon.
-float sd_polygon(float x, float y, const Polygon& v) {
-  float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
-  float s = 1;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-    const float wx = x - v[i].x, wy = y - v[i].y;
-    const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
-    const float bx = wx - ex * t, by = wy - ey * t;
-    d = std::min(d, bx * bx + by * by);
-    const bool c1 = (y >= v[i].y);
-    const bool c2 = (y < v[j].y);
-    const bool c3 = (ex * wy > ey * wx);
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
-// A convex polygon with every edge moved inward by r.
-Polygon inset(const Polygon& v, float r) {
-  Point c{0, 0};
-  for (const Point& p : v) c = {c.x + p.x / float(v.size()), c.y + p.y / float(v.size())};
-  struct Line {
-    Point a, d;
-  };
-  std::vector<Line> lines;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const Point& p = v[i];
-    const Point& q = v[(i + 1) % v.size()];
-    const float len = std::hypot(q.x - p.x, q.y - p.y);
-    Point d{(q.x - p.x) / len, (q.y - p.y) / len};
-    Point n{-d.y, d.x};
-    if (n.x * (c.x - p.x) + n.y * (c.y - p.y) < 0) n = {-n.x, -n.y};
-    lines.push_back({{p.x + n.x * r, p.y + n.y * r}, d});
-  }
-  Polygon out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const Line& l1 = lines[(i + lines.size() - 1) % lines.size()];
-    const Line& l2 = lines[i];
-    const float cross = l1.d.x * l2.d.y - l1.d.y * l2.d.x;
-    const float t = ((l2.a.x - l1.a.x) * l2.d.y - (l2.a.y - l1.a.y) * l2.d.x) / cross;
-    out.push_back({l1.a.x + l1.d.x * t, l1.a.y + l1.d.y * t});
-  }
-  return out;
-}
-
-// A convex polygon with its corners rounded by r, within the same outline.
-Shape rounded_polygon(const Polygon& v, float r) {
-  Polygon core = inset(v, r);
-  return [core, r](float x, float y) { return sd_polygon(x, y, core) - r; };
-}
-
-float sd_segment(float x, float y, Point a, Point b) {
-  const float ex = b.x - a.x, ey = b.y - a.y, wx = x - a.x, wy = y - a.y;
-  const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
-  return std::hypot(wx - ex * t, wy - ey * t);
-}
-
-struct Finish {
-  std::vector<Shape> inlays;  // thin neon lines along each shape's outline
-  bool hazard = false;        // darker diagonal bands across the inside
-};
-
-// What the shading of a solid needs at one pixel; the same for every theme, so it is worked out
-// once per shape.
-struct SolidSample {
-  float body;    // coverage of the body
-  float halo;    // the glow outside it
-  float light;   // lit colour against shadow: a faint top-down gradient, brighter at the edges
-  float grain;   // brushed brightness
-  float hazard;  // shadow of the stripes
-  float lines;   // the inner echo line and the inlays
-  float rim;     // the neon edge
-  float hot;     // its white-hot outer line
-};
-
-// A solid neon shape: a soft halo, a body shadowed inside and lit toward its edges, brushed
-// grain, an inner echo line, inlays and a bright rim.
-class Solid {
- public:
-  Solid(int w, int h, const Shape& body, const Finish& finish) : w_(w), h_(h) {
-    px_.reserve(size_t(w) * size_t(h));
-    for (int iy = 0; iy < h; ++iy)
-      for (int ix = 0; ix < w; ++ix)
-        px_.push_back(sample(float(ix) + 0.5f, float(iy) + 0.5f, body, finish));
-  }
-
-  // Runs once per theme over every pixel, so it keeps to inline arithmetic.
-  Image shade(const Theme& t) const {
-    Image img(w_, h_);
-    const auto lerp = [](Rgba a, Rgba b, float k) {
-      return Rgba{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
-    };
-    const auto byte = [](float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    for (size_t i = 0; i < px_.size(); ++i) {
-      const SolidSample& s = px_[i];
-      // Premultiplied: the body over its halo.
-      float r = t.halo.r * s.halo, g = t.halo.g * s.halo, b = t.halo.b * s.halo, a = s.halo;
-      if (s.body > 0) {
-        Rgba c = lerp(t.deep, t.body, s.light);
-        c = {c.r * s.grain, c.g * s.grain, c.b * s.grain, 1};
-        c = lerp(c, t.deep, s.hazard);
-        c = lerp(c, t.rim, s.lines);
-        c = lerp(c, t.rim, s.rim);
-        c = lerp(c, kPureWhite, 0.5f * s.hot);
-        const float k = 0.96f * s.body, keep = 1 - k;
-        r = c.r * k + r * keep;
-        g = c.g * k + g * keep;
-        b = c.b * k + b * keep;
-        a = k + a * keep;
-      }
-      uint8_t* o = &img.rgba[i * 4];
-      if (a <= 0) continue;
-      o[0] = byte(r / a);
-      o[1] = byte(g / a);
-      o[2] = byte(b / a);
-      o[3] = byte(a);
-    }
-    return img;
-  }
-
- private:
-  SolidSample sample(float x, float y, const Shape& body, const Finish& finish) const {
-    SolidSample s{};
-    const float sd = body(x, y);
-    s.body = coverage(sd, 1.2f);
-    s.halo = (0.42f * glow(sd, 3.5f) + 0.22f * glow(sd, 9.f)) * (1 - s.body);
-    if (s.body <= 0) return s;
-    const float depth = std::max(0.f, -sd);
-    const float base = 0.3f + 0.22f * (1 - y / float(h_));
-    s.light = base + (1 - base) * 0.72f * std::exp(-depth / 9.f);
-    s.grain = 0.93f + 0.07f * (0.5f + 0.5f * std::sin((x + y) * 0.33f)) * smoothstep(8, 16, depth);
-    if (finish.hazard)
-      s.hazard = 0.4f * smoothstep(-0.15f, 0.15f, std::sin((x - y) * 2 * kPi / 30)) *
-                 smoothstep(9, 13, depth);
-    float keep = 1 - 0.38f * coverage(std::abs(depth - 11) - 0.7f);
-    if (depth > 4)
-      for (const Shape& inlay : finish.inlays)
-        keep *= 1 - 0.55f * coverage(std::abs(inlay(x, y)) - 0.9f) * smoothstep(4, 7, depth);
-    s.lines = 1 - keep;
-    s.rim = coverage(depth - 2.8f);
-    s.hot = coverage(depth - 1.1f);
-    return s;
-  }
-
-  int w_, h_;
-  std::vector<SolidSample> px_;
-};
-
-Image flipped(const Image& img) {
-  Image out(img.w, img.h);
-  for (int y = 0; y < img.h; ++y)
-    for (int x = 0; x < img.w; ++x) std::copy_n(img.at(img.w - 1 - x, y), 4, out.at(x, y));
-  return out;
-}
-
-// One image per theme, the mask on the body box; `flip` mirrors the images left to right.
-Picture themed(const char* name, const Solid& solid, float xo, float yo, Rect mask,
-               bool flip = false) {
-  Picture p;
-  p.name = name;
-  for (const Theme& t : kThemes) {
-    Image img = solid.shade(t);
-    p.frames.push_back(flip ? flipped(img) : std::move(img));
-  }
-  p.xorigin = xo;
-  p.yorigin = yo;
-  p.mask_left = int(mask.left);
-  p.mask_top = int(mask.top);
-  p.mask_right = int(mask.right);
-  p.mask_bottom = int(mask.bottom);
-  return p;
-}
 
 // --- Side blocks -------------------------------------------------------------------------------
 // A slab from the wall with a pointed inner tip at mid-height, where the kind's glow sits. The
@@ -238,7 +30,8 @@ struct BlockPlan {
 
 // The block pointing right; the tip is on the right edge of the mask at mid-height.
 Polygon block_outline(const BlockPlan& b) {
-  const float l = kMargin, r = float(b.w - kMargin), top = kMargin, bottom = float(b.h) - b.lift;
+  const float l = kSolidMargin, r = float(b.w - kSolidMargin), top = kSolidMargin,
+              bottom = float(b.h) - b.lift;
   const float mid = (top + bottom) * 0.5f, c = r - b.tip_depth;
   return {{l, top}, {c, top}, {r, mid}, {c, bottom}, {l, bottom}};
 }
@@ -248,13 +41,13 @@ void add_block_pair(PictureBank& bank, const char* right_name, const char* left_
   const Polygon outline = block_outline(b);
   const float top = outline[0].y, bottom = outline[4].y, mid = outline[2].y;
   // A rail running toward the tip and an echo of the outline inside it.
-  const Point rail_from{kMargin + 40, mid}, rail_to{outline[1].x - 26, mid};
+  const Point rail_from{kSolidMargin + 40, mid}, rail_to{outline[1].x - 26, mid};
   Finish finish;
   finish.inlays.push_back(
       [=](float x, float y) { return sd_segment(x, y, rail_from, rail_to) - 4; });
   finish.inlays.push_back(rounded_polygon(inset(outline, 24), 6));
   const Solid solid(b.w, b.h, rounded_polygon(outline, 9), finish);
-  const Rect mask{kMargin, top, float(b.w - kMargin), bottom};
+  const Rect mask{kSolidMargin, top, float(b.w - kSolidMargin), bottom};
   bank.add(themed(right_name, solid, b.xorigin, float(b.h), mask));
   bank.add(themed(left_name, solid, float(b.w) - b.xorigin, float(b.h), mask, true));
 }
@@ -263,10 +56,10 @@ void add_block_pair(PictureBank& bank, const char* right_name, const char* left_
 
 // A propeller bar 400 x 56, turning about its centre.
 Picture spinning_bar() {
-  constexpr int kW = 400 + 2 * kMargin, kH = 56 + 2 * kMargin;
+  constexpr int kW = 400 + 2 * kSolidMargin, kH = 56 + 2 * kSolidMargin;
   constexpr float cx = kW * 0.5f, cy = kH * 0.5f;
   const Shape body = [=](float x, float y) {
-    return sd_segment(x, y, {kMargin + 28, cy}, {kW - kMargin - 28, cy}) - 28;
+    return sd_segment(x, y, {kSolidMargin + 28, cy}, {kW - kSolidMargin - 28, cy}) - 28;
   };
   Finish finish;
   finish.inlays.push_back(disc(cx, cy, 15));
@@ -275,14 +68,15 @@ Picture spinning_bar() {
       return sd_segment(x, y, {cx + side * 42, cy}, {cx + side * 158, cy}) - 6;
     });
   return themed("spr_collision_3", Solid(kW, kH, body, finish), cx, cy,
-                {kMargin, kMargin, kW - kMargin, kH - kMargin});
+                {kSolidMargin, kSolidMargin, kW - kSolidMargin, kH - kSolidMargin});
 }
 
 // A square blade 250 x 250, turning about its centre.
 Picture spinning_square() {
-  constexpr int kS = 250 + 2 * kMargin;
+  constexpr int kS = 250 + 2 * kSolidMargin;
   constexpr float c = kS * 0.5f;
-  const Shape body = round_rect({kMargin, kMargin, kS - kMargin, kS - kMargin}, 24);
+  const Shape body =
+      round_rect({kSolidMargin, kSolidMargin, kS - kSolidMargin, kS - kSolidMargin}, 24);
   Finish finish;
   finish.inlays.push_back(
       [=](float x, float y) { return (std::abs(x - c) + std::abs(y - c) - 78) * 0.7071f; });
@@ -290,7 +84,7 @@ Picture spinning_square() {
   for (float dx : {-88.f, 88.f})
     for (float dy : {-88.f, 88.f}) finish.inlays.push_back(disc(c + dx, c + dy, 8));
   return themed("spr_collision_4", Solid(kS, kS, body, finish), c, c,
-                {kMargin, kMargin, kS - kMargin, kS - kMargin});
+                {kSolidMargin, kSolidMargin, kS - kSolidMargin, kS - kSolidMargin});
 }
 
 // --- Closing doors -----------------------------------------------------------------------------
@@ -298,8 +92,8 @@ Picture spinning_square() {
 // line along the edge that meets the other door.
 
 Picture door(const char* name, int body_w, bool inner_edge_right) {
-  const int w = body_w + 2 * kMargin, h = 80 + 2 * kMargin;
-  const Rect box{kMargin, kMargin, float(w - kMargin), float(h - kMargin)};
+  const int w = body_w + 2 * kSolidMargin, h = 80 + 2 * kSolidMargin;
+  const Rect box{kSolidMargin, kSolidMargin, float(w - kSolidMargin), float(h - kSolidMargin)};
   const Shape body = round_rect(box, 10);
   const float latch = inner_edge_right ? box.right - 20 : box.left + 20;
   Finish finish;
@@ -316,7 +110,7 @@ Picture door(const char* name, int body_w, bool inner_edge_right) {
 constexpr int kEyeFrames = 10;
 
 Image eye_frame(const Image& body, int frame) {
-  constexpr int kS = 170 + 2 * kMargin;
+  constexpr int kS = 170 + 2 * kSolidMargin;
   constexpr float c = kS * 0.5f;
   const float open = std::min(1.f, float(frame) / 4.f);
   const float pulse = frame >= 5 ? 0.5f + 0.5f * std::sin(float(frame - 5) / 5.f * 2 * kPi) : 0.f;
@@ -350,8 +144,9 @@ Image eye_frame(const Image& body, int frame) {
 
 // The left block; the right one is its mirror image.
 void add_eye_blocks(PictureBank& bank) {
-  constexpr int kS = 170 + 2 * kMargin;
-  const Shape body = round_rect({kMargin, kMargin, kS - kMargin, kS - kMargin}, 28);
+  constexpr int kS = 170 + 2 * kSolidMargin;
+  const Shape body =
+      round_rect({kSolidMargin, kSolidMargin, kS - kSolidMargin, kS - kSolidMargin}, 28);
   Finish finish;
   finish.inlays.push_back(disc(kS * 0.5f, kS * 0.5f, 50));
   const Image base = Solid(kS, kS, body, finish).shade(kMolten);
@@ -359,8 +154,8 @@ void add_eye_blocks(PictureBank& bank) {
   left.name = "spr_obstacle_left_anim";
   for (int f = 0; f < kEyeFrames; ++f) left.frames.push_back(eye_frame(base, f));
   left.xorigin = left.yorigin = kS * 0.5f;
-  left.mask_left = left.mask_top = kMargin;
-  left.mask_right = left.mask_bottom = kS - kMargin;
+  left.mask_left = left.mask_top = kSolidMargin;
+  left.mask_right = left.mask_bottom = kS - kSolidMargin;
   Picture right = left;
   right.name = "spr_obstacle_right_anim";
   for (Image& f : right.frames) f = flipped(f);
@@ -457,10 +252,11 @@ Image ember() {
 void add_obstacle_pictures(PictureBank& bank) {
   // Body 280 x 160 from 170 left of the origin to the tip 110 right of it, at mid-height 110
   // above it: the glow's place.
-  add_block_pair(bank, "spr_collision_1", "spr_collision_2", {280 + 2 * kMargin, 202, 30, 30, 182});
+  add_block_pair(bank, "spr_collision_1", "spr_collision_2",
+                 {280 + 2 * kSolidMargin, 202, 30, 30, 182});
   // Body 480 x 204 from 265 left of the origin to the tip 215 right of it, 138 above it.
   add_block_pair(bank, "spr_collision_1big", "spr_collision_2big",
-                 {480 + 2 * kMargin, 252, 36, 40, 277});
+                 {480 + 2 * kSolidMargin, 252, 36, 40, 277});
   bank.add(spinning_bar());
   bank.add(spinning_square());
   bank.add(door("spr_d_left", 240, true));

@@ -110,21 +110,6 @@ Shape round_rect(Rect r, float radius) {
   return [=](float x, float y) { return sd_round_rect(x, y, r, radius); };
 }
 
-float coverage(float sd, float edge) {
-  return clamp01(0.5f - sd / edge);
-}
-
-float glow(float sd, float width) {
-  if (sd <= 0.f) return 1.f;
-  const float t = sd / width;
-  return std::exp(-0.5f * t * t);
-}
-
-float smoothstep(float edge0, float edge1, float x) {
-  const float t = clamp01((x - edge0) / (edge1 - edge0));
-  return t * t * (3.f - 2.f * t);
-}
-
 Shader solid(Rgba c) {
   return [=](float, float) { return c; };
 }

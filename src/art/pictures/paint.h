@@ -2,6 +2,8 @@
 // soft glows and "over" / "add" compositing. Paint into a Layer, then turn it into an Image.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -70,11 +72,21 @@ float sd_round_rect(float x, float y, Rect r, float radius);
 Shape disc(float cx, float cy, float radius);
 Shape round_rect(Rect r, float radius);
 
+// Inline: every picture calls these for each of its pixels, several times.
 // Anti-aliased coverage of a distance: 1 inside, 0 outside, a ramp `edge` pixels wide.
-float coverage(float sd, float edge = 1);
+inline float coverage(float sd, float edge = 1) {
+  return std::clamp(0.5f - sd / edge, 0.f, 1.f);
+}
 // Halo falloff of a distance: 1 inside, a gaussian fading outside, about 0 at 3 widths.
-float glow(float sd, float width);
-float smoothstep(float edge0, float edge1, float x);
+inline float glow(float sd, float width) {
+  if (sd <= 0.f) return 1.f;
+  const float t = sd / width;
+  return std::exp(-0.5f * t * t);
+}
+inline float smoothstep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+  return t * t * (3.f - 2.f * t);
+}
 
 // Gradients as shaders: from colour a at the first point to b at the second (clamped).
 Shader solid(Rgba c);

@@ -21,7 +21,12 @@ void make_pictures(PictureBank& bank) {
   add_player_pictures(bank);
   add_particle_pictures(bank);
   add_obstacle_pictures(bank);
+  add_catalogue_pictures(bank);
+  add_energy_pictures(bank);
+  add_coin_pictures(bank);
+  add_decoration_pictures(bank);
   add_effect_pictures(bank);
+  add_menu_pictures(bank);
 }
 
 }  // namespace pel::art

@@ -48,6 +48,11 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
   return out;
 }
 
+void SdlAudioOutput::set_paused(bool paused) {
+  // A paused device stops calling back, so the mixer's voices stay where they were.
+  SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 SdlAudioOutput::~SdlAudioOutput() {
   // Closing waits for a running callback, so the mixer is not touched after this.
   SDL_CloseAudioDevice(device_);

@@ -26,6 +26,7 @@ class SdlAudioOutput final : public AudioOutput {
 
   // The device's own thread drives the mixer, so there is nothing to do per frame.
   void frame_tick(double) override {}
+  void set_paused(bool paused) override;
 
  private:
   uint32_t device_;

@@ -5,14 +5,16 @@
 
 namespace pel {
 
-Letterbox fit_letterbox(int window_w, int window_h) {
+Letterbox fit_letterbox(int window_w, int window_h, int surface_w, int surface_h) {
   // A minimised window reports 0x0; keep one pixel so nothing divides by zero.
   window_w = std::max(window_w, 1);
   window_h = std::max(window_h, 1);
-  double scale = std::min(double(window_w) / kScreenW, double(window_h) / kScreenH);
+  surface_w = std::max(surface_w, 1);
+  surface_h = std::max(surface_h, 1);
+  double scale = std::min(double(window_w) / surface_w, double(window_h) / surface_h);
   Letterbox box;
-  box.w = std::clamp(int(std::lround(kScreenW * scale)), 1, window_w);
-  box.h = std::clamp(int(std::lround(kScreenH * scale)), 1, window_h);
+  box.w = std::clamp(int(std::lround(surface_w * scale)), 1, window_w);
+  box.h = std::clamp(int(std::lround(surface_h * scale)), 1, window_h);
   box.x = (window_w - box.w) / 2;
   box.y = (window_h - box.h) / 2;
   return box;

@@ -1,4 +1,5 @@
-// Fitting the 720x1280 logical screen into a window of any size: centred, 9:16, black bars.
+// Fitting the drawing surface into a window of any size: centred, at the surface's aspect
+// (9:16 unless the display fitting chose another), black bars around it.
 #pragma once
 
 #include "runtime/types.h"
@@ -18,9 +19,11 @@ struct WindowSize {
   int h = kScreenH;
 };
 
-Letterbox fit_letterbox(int window_w, int window_h);
+Letterbox fit_letterbox(int window_w, int window_h, int surface_w = kScreenW,
+                        int surface_h = kScreenH);
 
-// A window position in logical screen units; points in the bars lie outside 0..720 x 0..1280.
+// A window position in logical screen units (720x1280 over the box, whatever its aspect);
+// points in the bars lie outside 0..720 x 0..1280.
 Vec2 window_to_logical(const Letterbox& box, double window_x, double window_y);
 
 // The largest 9:16 window that fits in 90% of the usable display area.

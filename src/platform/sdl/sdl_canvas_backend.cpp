@@ -116,7 +116,7 @@ void SdlCanvasBackend::begin_frame(Color clear) {
   SDL_SetRenderTarget(renderer_, nullptr);
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  box_ = fit_letterbox(out_w, out_h);
+  box_ = fit_letterbox(out_w, out_h, surface_w_, surface_h_);
   ensure_target(screen_, box_.w, box_.h);
   gui_xf_ = {};
   gui_xf_.a = float(box_.w) / kScreenW;
@@ -134,8 +134,9 @@ void SdlCanvasBackend::begin_frame(Color clear) {
 }
 
 void SdlCanvasBackend::begin_world(const View& view) {
-  int tw = std::max(1, int(std::lround(view.port_w * gui_xf_.a)));
-  int th = std::max(1, int(std::lround(view.port_h * gui_xf_.d)));
+  // The port is in surface pixels; the screen target shows the surface at the letterbox's size.
+  int tw = std::max(1, int(std::lround(double(view.port_w) * box_.w / surface_w_)));
+  int th = std::max(1, int(std::lround(double(view.port_h) * box_.h / surface_h_)));
   ensure_target(world_, tw, th);
 
   // Room point -> turned about the view's centre -> stretched onto the port, centre to centre.
@@ -387,17 +388,18 @@ void SdlCanvasBackend::surface(SurfaceId id, float x, float y, float xscale, flo
 bool SdlCanvasBackend::read_frame(Image* out) {
   if (!frame_done_ || !screen_ || phase_ != Phase::kIdle) return false;
   SDL_Texture* source = screen_.get();
-  if (box_.w != kScreenW || box_.h != kScreenH) {
-    if (!ensure_target(readback_, kScreenW, kScreenH)) return false;
+  const int w = surface_w_, h = surface_h_;
+  if (box_.w != w || box_.h != h) {
+    if (!ensure_target(readback_, w, h)) return false;
     SDL_SetRenderTarget(renderer_, readback_.get());
     SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, screen_.get(), nullptr, nullptr);
     source = readback_.get();
   }
   SDL_SetRenderTarget(renderer_, source);
-  *out = Image(kScreenW, kScreenH);
+  *out = Image(w, h);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->rgba.data(),
-                                 kScreenW * 4) == 0;
+                                 w * 4) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
   if (!ok) {
     std::fprintf(stderr, "pelmaxo: cannot read the frame back: %s\n", SDL_GetError());
@@ -457,6 +459,11 @@ void SdlCanvasBackend::text_scaled(FontId font, std::string_view text, float x, 
     quad(l.texture, left, top + float(index) * skip, corners, 0, 0, 1, 1, color, alpha, blend,
          stretch == 1);
   });
+}
+
+void SdlCanvasBackend::set_surface_size(int w, int h) {
+  surface_w_ = std::max(w, 1);
+  surface_h_ = std::max(h, 1);
 }
 
 void SdlCanvasBackend::capture_world(SurfaceId target) {

@@ -1,7 +1,8 @@
 // The canvas backend on an SDL renderer. Everything is drawn as SDL geometry into render
 // targets: the world into a port-sized target (room units seen through the view, turned by
-// the view angle), composited onto a screen target of the letterbox's pixel size, the GUI on
-// top in 720x1280 units, and the screen target onto the window between black bars.
+// the view angle), composited onto a screen target of the letterbox's pixel size (the drawing
+// surface's aspect), the GUI on top in 720x1280 units stretched over it, and the screen target
+// onto the window between black bars.
 #pragma once
 
 #include <SDL.h>
@@ -52,7 +53,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   void surface(SurfaceId id, float x, float y, float xscale, float yscale, float angle, Color color,
                float alpha, BlendMode blend) override;
 
-  // Call between frames (after end_frame): the last finished frame at 720x1280.
+  // Call between frames (after end_frame): the last finished frame at the drawing surface's
+  // size (720x1280 unless the display fitting chose another).
   bool screenshot(const std::string& png_path) override;
   bool read_frame(Image* out);
 
@@ -62,6 +64,9 @@ class SdlCanvasBackend final : public CanvasBackend {
                    HAlign halign, VAlign valign, Color color, float alpha,
                    BlendMode blend) override;
   void capture_world(SurfaceId target) override;
+  void set_surface_size(int w, int h) override;
+  int surface_w() const { return surface_w_; }
+  int surface_h() const { return surface_h_; }
 
  private:
   // Maps the units of the current target to its pixels.
@@ -103,6 +108,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool frame_done_ = false;
   bool blend_warned_ = false;
   Color clear_ = kBlack;
+  int surface_w_ = kScreenW;
+  int surface_h_ = kScreenH;
   SurfaceId current_surface_ = kNoSurface;
   std::vector<Surface> surfaces_;
   std::unordered_map<const uint8_t*, TexturePtr> textures_;

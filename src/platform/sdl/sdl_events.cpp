@@ -80,11 +80,20 @@ int SdlEventTranslator::hold_finger(int64_t touch, int64_t finger) {
 
 void SdlEventTranslator::translate(const SDL_Event& event, int window_w, int window_h,
                                    std::vector<InputEvent>& out) {
-  Letterbox box = fit_letterbox(window_w, window_h);
+  Letterbox box = fit_letterbox(window_w, window_h, surface_w_, surface_h_);
   switch (event.type) {
     case SDL_QUIT: {
       InputEvent e;
       e.type = InputEvent::Type::kQuit;
+      out.push_back(e);
+      break;
+    }
+    case SDL_WINDOWEVENT: {
+      const uint8_t what = event.window.event;
+      if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_FOCUS_GAINED) break;
+      InputEvent e;
+      e.type = what == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::Type::kFocusLost
+                                                  : InputEvent::Type::kFocusGained;
       out.push_back(e);
       break;
     }

@@ -81,6 +81,7 @@ std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
 void SdlVideo::poll_events(std::vector<InputEvent>& out) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
+  events_.set_surface_size(canvas_->surface_w(), canvas_->surface_h());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     size_t before = out.size();
@@ -90,6 +91,13 @@ void SdlVideo::poll_events(std::vector<InputEvent>& out) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       SDL_GetWindowSize(window_.get(), &w, &h);
   }
+}
+
+void SdlVideo::pixel_size(int* w, int* h) const {
+  *w = 0;
+  *h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), w, h) != 0 || *w <= 0 || *h <= 0)
+    SDL_GetWindowSize(window_.get(), w, h);
 }
 
 double SdlVideo::refresh_rate() const {

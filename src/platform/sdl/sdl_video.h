@@ -36,6 +36,8 @@ class SdlVideo {
   // Appends the input that arrived since the last call, in logical units. F11 also toggles
   // fullscreen here.
   void poll_events(std::vector<InputEvent>& out);
+  // The window's size in device pixels: what the display fitting measures on a desktop.
+  void pixel_size(int* w, int* h) const;
   // The display's refresh rate in Hz, 60 when the display does not say.
   double refresh_rate() const;
   SdlCanvasBackend& canvas() { return *canvas_; }

@@ -72,6 +72,9 @@ class AudioOutput {
   // Called once per game frame; a null output renders the frame's worth of samples so voices
   // advance and finish just as they would on a device.
   virtual void frame_tick(double seconds) = 0;
+  // Holds the output still while the window is away (voices keep their place); apart from the
+  // game's own pause of every sound, which it leaves as it is.
+  virtual void set_paused(bool /*paused*/) {}
 };
 
 // Renders into a scratch buffer and drops it. The mixer must outlive the output.

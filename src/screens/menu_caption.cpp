@@ -1,0 +1,30 @@
+#include "screens/menu_caption.h"
+
+#include "frame/game.h"
+#include "screens/screen_text.h"
+
+namespace pel {
+
+namespace {
+
+class MenuCaption : public GameInstance {
+ public:
+  void on_create() override {
+    depth = -10;
+    text_ = rt().room_name() == "menuu" ? "DIFFICULTY" : "";
+  }
+  void on_draw() override {
+    if (!text_.empty()) draw_glow_text(rt().canvas(), x, y, text_, 0.55, HAlign::kCenter);
+  }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+void register_menu_caption(Runtime& rt) {
+  rt.kinds().add<MenuCaption>("menu_caption");
+}
+
+}  // namespace pel

@@ -1,0 +1,59 @@
+// The back-key question. Asking pauses every sound and freezes every other instance at the
+// end of the frame, so the game holds exactly as it was while "Are you sure to QUIT!" waits
+// on screen. Yes ends the game; no resumes the sounds and wakes everything at the end of the
+// answering frame, and play goes on from where it stopped. The player answers with a tap on
+// YES or NO, Enter (yes) or Escape / Backspace (no); a headless run answers from its settings
+// on the frame after the question opens.
+#pragma once
+
+#include <optional>
+
+#include "frame/game.h"
+
+namespace pel {
+
+inline constexpr const char* kQuitQuestion = "Are you sure to QUIT!";
+
+class QuitQuestion : public GameInstance {
+ public:
+  bool asking() const { return asking_; }
+
+  void on_begin_step() override;
+  void on_step() override;
+  void on_destroy() override { free_snapshot(); }
+  void on_room_end() override { free_snapshot(); }
+
+  // Where the answers sit, in room units, centred on view 0.
+  Box yes_box() const;
+  Box no_box() const;
+
+ protected:
+  void ask();
+  // Runs after a no, once the sounds are resumed and the wake-up is asked for.
+  virtual void resumed() {}
+  // The panel with the question and the two answers, centred on view 0.
+  void draw_panel();
+  // The game as it stood when the question opened, dimmed, under the panel: the still world
+  // image stands in for the instances that no longer draw.
+  void draw_still_game();
+
+  // A still picture of the game the size of view 0, made in the backend drawing now.
+  void new_snapshot();
+  void free_snapshot();
+  // The still picture over view 0, when the backend drawing now holds it.
+  void draw_snapshot();
+  // Black at half opacity over view 0.
+  void dim_view();
+
+  SurfaceId snapshot_ = kNoSurface;
+  CanvasBackend* snapshot_owner_ = nullptr;  // the backend the snapshot lives in
+
+ private:
+  void answer(bool yes);
+  bool asking_ = false;
+  long opened_frame_ = -1;
+  std::optional<bool> preset_;
+  int pressed_ = -1;  // the answer a finger went down on: 1 yes, 0 no
+};
+
+}  // namespace pel
