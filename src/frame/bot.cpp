@@ -9,6 +9,7 @@
 #include "players/player.h"
 #include "players/player_touches.h"
 #include "power/power_form.h"
+#include "services/house_interstitial.h"
 
 namespace pel {
 
@@ -111,6 +112,7 @@ struct Bot::Pair {
 
 Bot::Bot(Runtime& rt, const Globals& globals) : rt_(rt), g_(globals) {
   const Kinds& kinds = rt.kinds();
+  ad_kind_ = kinds.find("house_interstitial");
   roles_.resize(size_t(kinds.size()));
   // Listed first, so that what kills wins over what a kind also is.
   auto mark = [&](const char* name, Role role, int index = -1) {
@@ -381,6 +383,11 @@ void Bot::act(std::vector<InputEvent>& events) {
     prompt_ = kNoInstance;
     pose_ = Pose::kRest;
   }
+  if (close_ad(events)) {
+    pose_ = Pose::kRest;
+    hold(pose_, events);
+    return;
+  }
   look(view_);
   Pose want = Pose::kRest;
   if (playing(view_)) {
@@ -391,6 +398,31 @@ void Bot::act(std::vector<InputEvent>& events) {
   pose_ = want;
   hold(want, events);
   remember_angles(view_);
+}
+
+bool Bot::close_ad(std::vector<InputEvent>& events) {
+  InputEvent e;
+  e.finger = kAdFinger;
+  e.x = HouseInterstitial::kCloseX;
+  e.y = HouseInterstitial::kCloseY;
+  if (ad_finger_down_) {
+    ad_finger_down_ = false;
+    e.type = InputEvent::Type::kFingerUp;
+    events.push_back(e);
+    return true;
+  }
+  bool open = false, closable = false;
+  if (ad_kind_ == kNoKind) return false;
+  rt_.each(ad_kind_, [&](Instance& in) {
+    open = true;
+    closable = closable || static_cast<HouseInterstitial&>(in).closable();
+  });
+  if (closable) {
+    ad_finger_down_ = true;
+    e.type = InputEvent::Type::kFingerDown;
+    events.push_back(e);
+  }
+  return open;
 }
 
 void Bot::hold(Pose pose, std::vector<InputEvent>& events) {

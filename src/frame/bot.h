@@ -24,6 +24,8 @@ class Bot {
   // Finger ids no person's hand gives, resting in the middle of each half.
   static constexpr int kLeftFinger = 9001;
   static constexpr int kRightFinger = 9002;
+  // The finger that closes an advertisement once its close button shows.
+  static constexpr int kAdFinger = 9003;
 
   // Every kind must be registered by now.
   Bot(Runtime& rt, const Globals& globals);
@@ -39,6 +41,10 @@ class Bot {
   Pose pose() const { return pose_; }
 
  private:
+  // Taps the close button of an interstitial that can be closed: down this frame, up the
+  // next. True while it is busy with one, when the pair's fingers stay off.
+  bool close_ad(std::vector<InputEvent>& events);
+
   enum class Role : uint8_t {
     kNone,
     kDeadly,
@@ -88,6 +94,8 @@ class Bot {
 
   View view_;  // reused every frame
   Pose pose_ = Pose::kRest;
+  bool ad_finger_down_ = false;
+  KindId ad_kind_ = kNoKind;
   int room_ = -1;
   InstanceId prompt_ = kNoInstance;
   int prompt_frames_ = 0;

@@ -14,7 +14,6 @@ namespace pel {
 namespace {
 
 constexpr Box kCard{56, 170, 664, 1130};
-constexpr double kCloseX = 640, kCloseY = 80, kCloseR = 32;
 
 struct CardText {
   const char* kicker;

@@ -15,6 +15,8 @@ class HouseInterstitial : public ModalScreen {
   enum class Card { kEndless, kHighTier, kHighPlusTier };
   // Seconds before the close button shows.
   static constexpr double kCloseAfterSeconds = 2;
+  // The close button's centre and radius, in screen units.
+  static constexpr double kCloseX = 640, kCloseY = 80, kCloseR = 32;
 
   Card card = Card::kEndless;
   CardFigures figures;

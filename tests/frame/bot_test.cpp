@@ -108,5 +108,26 @@ TEST_F(BotForesight, ItPlaysThroughFingersOnTheHalvesOnly) {
   EXPECT_EQ(events[0].finger, Bot::kRightFinger);
 }
 
+TEST_F(BotForesight, ItClosesAnAdvertisementOnceItCanAndThenPlaysOn) {
+  set_up(kDrops[1]);
+  Bot bot(rt(), game().g);
+  rt().create("house_interstitial", 0, 0);
+  std::vector<InputEvent> events;
+  long frames = 0;
+  for (; frames < 400 && rt().exists("house_interstitial"); ++frames) {
+    events.clear();
+    bot.act(events);
+    for (const InputEvent& e : events) EXPECT_EQ(e.finger, Bot::kAdFinger) << "no play meanwhile";
+    session_->run_frame(events);
+  }
+  EXPECT_FALSE(rt().exists("house_interstitial"));
+  EXPECT_GE(frames, 2 * rt().room_speed()) << "its close button shows after two seconds";
+  EXPECT_LE(frames, 2 * rt().room_speed() + 4);
+  events.clear();
+  bot.act(events);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().finger, Bot::kRightFinger) << "the bot dodges again";
+}
+
 }  // namespace
 }  // namespace pel
