@@ -44,6 +44,12 @@ void HouseAds::show_interstitial() {
   if (!ad) return;
   ad->card = pick_card(game_.g.livello, loads_++);
   ad->figures = figures_;
+  // The card was loaded before the run that just ended: its figures are read again, after
+  // that run's posts, so the card never shows a best the player has already beaten.
+  const InstanceId id = ad->id();
+  book_.read_card(player_, [this, id](const CardFigures& f) {
+    if (auto* shown = dynamic_cast<HouseInterstitial*>(game_.rt.find(id))) shown->figures = f;
+  });
 }
 
 }  // namespace pel

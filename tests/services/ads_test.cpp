@@ -166,6 +166,20 @@ TEST_F(HouseAdTest, ADeathShowsItOverTheRestartedRoom) {
   EXPECT_EQ(game().g.score, 0);
 }
 
+TEST_F(HouseAdTest, TheCardShowsTheRunThatJustEnded) {
+  start("game_play");  // the card was loaded here, before any run
+  game().g.score = 37;
+  for (int i = 0; i < 2; ++i)
+    static_cast<PlayerBLast0*>(rt().create("player_b_last0", 360, 800))->vai = 6;
+  frames(100);
+  ASSERT_TRUE(rt().exists("house_interstitial"));
+  frames(2);
+  auto* ad = static_cast<HouseInterstitial*>(rt().first("house_interstitial"));
+  ASSERT_EQ(ad->card, HouseInterstitial::Card::kEndless);
+  ASSERT_TRUE(ad->figures.endless_best.has_value());
+  EXPECT_EQ(*ad->figures.endless_best, 37);
+}
+
 TEST_F(HouseAdTest, WithAdsOffNothingIsEverReady) {
   services_.ads_ready = false;
   start("room0");
