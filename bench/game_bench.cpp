@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/session.h"
 #include "art/pictures/pictures.h"
-#include "frame/session.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "frame/session.h"
+#include "app/session.h"
 #include "platform/desktop/network_check.h"
 #include "platform/desktop/score_db.h"
 

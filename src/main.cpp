@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "frame/session.h"
+#include "app/session.h"
+#include "game/service_settings.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/input_script.h"
-#include "services/service_settings.h"
 
 namespace {
 

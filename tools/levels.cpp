@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/rooms.h"
-#include "frame/session.h"
+#include "app/rooms.h"
+#include "app/session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "effects/channels.h"
-#include "frame/saved_data.h"
+#include "game/saved_data.h"
 
 namespace pel {
 

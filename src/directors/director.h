@@ -13,7 +13,7 @@
 #include <string>
 
 #include "directors/director_params.h"
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

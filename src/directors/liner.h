@@ -3,7 +3,7 @@
 // Rooms may also lay one out.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

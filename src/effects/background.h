@@ -2,7 +2,7 @@
 // objects that move view 0 (a keyboard zoom, a following zoom and a tilt with the halves).
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -2,7 +2,7 @@
 // a channel first sets the look it needs; what it does not set stays as the last emitter left.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

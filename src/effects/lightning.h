@@ -2,7 +2,7 @@
 // it several times a frame get a thick, flickering bolt.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -2,7 +2,7 @@
 // `delta` a frame, shrink, and remove themselves once invisible or out of the room.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -2,7 +2,7 @@
 // floats up and down between two marks.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -3,7 +3,7 @@
 // shattering when a square of the power form touches it.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

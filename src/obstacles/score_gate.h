@@ -3,7 +3,7 @@
 // meets falls on until the room ends.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -3,7 +3,7 @@
 // the middle markers animate and sound, the finish marker hands over to the level end.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -1,9 +1,9 @@
 #include "players/end_objects.h"
 
 #include "effects/channels.h"
-#include "frame/saved_data.h"
+#include "effects/fade.h"
+#include "game/saved_data.h"
 #include "players/freeze.h"
-#include "screens/fade.h"
 #include "services/ad_kinds.h"
 
 namespace pel {

@@ -2,7 +2,7 @@
 // shake and the flash they make.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

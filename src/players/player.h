@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "frame/game.h"
+#include "game/game.h"
 #include "players/pair_steps.h"
 
 namespace pel {

@@ -2,7 +2,7 @@
 // one click when it arrives, re-armed when it leaves, and the edge sparks in HD play.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -3,7 +3,7 @@
 // passes through it.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

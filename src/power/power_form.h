@@ -3,7 +3,7 @@
 #pragma once
 
 #include "effects/under_particle.h"
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

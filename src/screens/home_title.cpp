@@ -1,6 +1,6 @@
 #include "screens/home_title.h"
 
-#include "frame/saved_data.h"
+#include "game/saved_data.h"
 
 namespace pel {
 

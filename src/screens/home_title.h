@@ -4,7 +4,7 @@
 // go back to 0, and the tier unlocked and the room to continue are loaded.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

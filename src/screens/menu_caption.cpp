@@ -1,7 +1,7 @@
 #include "screens/menu_caption.h"
 
-#include "frame/game.h"
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
+#include "game/game.h"
 
 namespace pel {
 

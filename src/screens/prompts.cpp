@@ -1,8 +1,8 @@
 #include "screens/prompts.h"
 
 #include "directors/director_lookup.h"
-#include "frame/game.h"
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
+#include "game/game.h"
 
 namespace pel {
 

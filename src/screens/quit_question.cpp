@@ -1,6 +1,6 @@
 #include "screens/quit_question.h"
 
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
 
 namespace pel {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

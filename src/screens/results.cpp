@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "frame/game.h"
-#include "frame/saved_data.h"
+#include "effects/screen_text.h"
+#include "game/game.h"
+#include "game/saved_data.h"
 #include "runtime/storage/ini.h"
-#include "screens/screen_text.h"
 
 namespace pel {
 

@@ -1,9 +1,9 @@
 #include "screens/room_buttons.h"
 
-#include "frame/game.h"
-#include "frame/saved_data.h"
+#include "effects/fade.h"
+#include "game/game.h"
+#include "game/saved_data.h"
 #include "screens/button_look.h"
-#include "screens/fade.h"
 
 namespace pel {
 

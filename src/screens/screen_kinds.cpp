@@ -1,6 +1,6 @@
 #include "screens/screen_kinds.h"
 
-#include "screens/fade.h"
+#include "effects/fade.h"
 #include "screens/home_title.h"
 #include "screens/menu_caption.h"
 #include "screens/pause.h"

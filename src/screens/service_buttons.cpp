@@ -1,6 +1,6 @@
 #include "screens/service_buttons.h"
 
-#include "frame/game.h"
+#include "game/game.h"
 #include "screens/button_look.h"
 #include "services/service_actions.h"
 

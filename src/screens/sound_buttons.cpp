@@ -1,7 +1,7 @@
 #include "screens/sound_buttons.h"
 
-#include "frame/game.h"
-#include "frame/saved_data.h"
+#include "game/game.h"
+#include "game/saved_data.h"
 #include "screens/button_look.h"
 
 namespace pel {

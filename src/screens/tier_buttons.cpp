@@ -1,8 +1,8 @@
 #include "screens/tier_buttons.h"
 
-#include "frame/game.h"
+#include "effects/fade.h"
+#include "game/game.h"
 #include "screens/button_look.h"
-#include "screens/fade.h"
 
 namespace pel {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

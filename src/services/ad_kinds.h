@@ -3,7 +3,7 @@
 // loaded one when its room starts. Whoever shows an ad clears the flag first.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

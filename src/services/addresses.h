@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/service_settings.h"
+#include "game/service_settings.h"
 
 namespace pel {
 

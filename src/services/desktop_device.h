@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "frame/game.h"
+#include "game/game.h"
 #include "platform/desktop/url_opener.h"
 
 namespace pel {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/game.h"
+#include "game/game.h"
 #include "services/house_interstitial.h"
 #include "services/score_book.h"
 

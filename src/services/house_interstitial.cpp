@@ -5,9 +5,9 @@
 #include <string>
 
 #include "effects/lightning.h"
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
+#include "game/services.h"
 #include "services/panel.h"
-#include "services/services.h"
 
 namespace pel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
 #include "services/panel.h"
 
 namespace pel {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
 #include "services/panel.h"
 
 namespace pel {

@@ -2,7 +2,7 @@
 // drawn behind it but nothing else steps, and it outlives a room change under it.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

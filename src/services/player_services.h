@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/game.h"
+#include "game/game.h"
 #include "services/score_book.h"
 
 namespace pel {

@@ -2,7 +2,7 @@
 // menu buttons, the developer keys L, S and V).
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/session.h"
 #include "directors/director_fixture.h"
-#include "frame/session.h"
 
 namespace pel {
 namespace {

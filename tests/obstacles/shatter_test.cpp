@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/session.h"
 #include "effects/channels.h"
-#include "frame/session.h"
 #include "obstacles/falling_obstacle.h"
 #include "obstacles/obstacle_fixture.h"
 #include "obstacles/shard.h"

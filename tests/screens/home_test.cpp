@@ -1,7 +1,7 @@
 // The home screen, the menus and the level-complete screens, driven by taps as a player does.
 #include <gtest/gtest.h>
 
-#include "screens/fade.h"
+#include "effects/fade.h"
 #include "screens/screens_fixture.h"
 
 namespace pel {

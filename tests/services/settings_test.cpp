@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/service_settings.h"
 #include "services/addresses.h"
-#include "services/service_settings.h"
 
 namespace pel {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/session.h"
+#include "app/session.h"
 
 namespace pel::testing {
 

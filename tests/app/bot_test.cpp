@@ -1,6 +1,6 @@
 // The bot's foresight against the game itself: for hand-made drops, each pose the bot foresees
 // as safe is one the pair really survives when held, and the one it picks is among them.
-#include "frame/bot.h"
+#include "app/bot.h"
 
 #include <gtest/gtest.h>
 

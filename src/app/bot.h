@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/globals.h"
+#include "game/globals.h"
 #include "runtime/runtime.h"
 
 namespace pel {

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
-
 namespace pel {
 
 struct RoomEntry {
@@ -22,7 +20,5 @@ int level_of_room(const std::string& name);
 bool is_play_room(const std::string& name);
 // The theme a level room's start code sets, or -1 when it sets none.
 int room_theme(int level);
-
-void register_rooms(Runtime& rt);
 
 }  // namespace pel

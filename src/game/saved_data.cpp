@@ -1,8 +1,8 @@
-#include "frame/saved_data.h"
+#include "game/saved_data.h"
 
 #include <cmath>
 
-#include "frame/rooms.h"
+#include "game/room_table.h"
 #include "runtime/storage/ini.h"
 
 namespace pel {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/bot.h"
-#include "frame/game.h"
+#include "app/bot.h"
+#include "game/game.h"
 #include "runtime/audio/mixer.h"
 
 namespace pel {

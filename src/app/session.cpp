@@ -1,4 +1,4 @@
-#include "frame/session.h"
+#include "app/session.h"
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"

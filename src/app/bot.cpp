@@ -1,4 +1,4 @@
-#include "frame/bot.h"
+#include "app/bot.h"
 
 #include <algorithm>
 #include <cmath>

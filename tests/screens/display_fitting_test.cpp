@@ -1,8 +1,8 @@
-#include "frame/display_fitting.h"
+#include "screens/display_fitting.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/rooms.h"
+#include "app/rooms.h"
 #include "support/game_fixture.h"
 
 namespace pel {

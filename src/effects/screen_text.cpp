@@ -1,4 +1,4 @@
-#include "screens/screen_text.h"
+#include "effects/screen_text.h"
 
 #include <cmath>
 

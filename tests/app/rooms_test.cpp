@@ -1,4 +1,4 @@
-#include "frame/rooms.h"
+#include "app/rooms.h"
 
 #include <gtest/gtest.h>
 

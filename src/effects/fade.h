@@ -3,7 +3,7 @@
 // oController is a keyboard demonstration that fades between room0 and room1 with space.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

@@ -1,4 +1,4 @@
-#include "frame/game.h"
+#include "game/game.h"
 
 #include <vector>
 

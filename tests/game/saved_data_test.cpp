@@ -1,4 +1,4 @@
-#include "frame/saved_data.h"
+#include "game/saved_data.h"
 
 #include <gtest/gtest.h>
 

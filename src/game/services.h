@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "services/service_settings.h"
+#include "game/service_settings.h"
 
 namespace pel {
 

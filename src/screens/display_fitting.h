@@ -4,7 +4,7 @@
 // o_up_scale never shows less and shows the space around the room.
 #pragma once
 
-#include "frame/game.h"
+#include "game/game.h"
 
 namespace pel {
 

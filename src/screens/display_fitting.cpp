@@ -1,4 +1,4 @@
-#include "frame/display_fitting.h"
+#include "screens/display_fitting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/service_settings.h"
+#include "game/service_settings.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "screens/fade.h"
+#include "effects/fade.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "frame/globals.h"
+#include "game/globals.h"
+#include "game/services.h"
 #include "runtime/runtime.h"
-#include "services/services.h"
 
 namespace pel {
 

@@ -1,0 +1,102 @@
+#include "game/room_table.h"
+
+namespace pel {
+
+namespace {
+
+std::vector<RoomEntry> make_table() {
+  // Indices 1, 3, 5 and 7 are fixed by the menus: a fresh game starts in the training room,
+  // and the tier buttons open the first levels of the high, high+ and middle tiers.
+  std::vector<RoomEntry> t = {
+      {"init", 0},
+      {"game_playHD", 1},
+      {"home", 2},
+      {"game_playHD16", 3},
+      {"menuu", 4},
+      {"game_playHD21", 5},
+      {"voto", 6},
+      {"game_playHD9", 7},
+      {"game_play", 8},
+      {"levelcomplete", 9},
+      {"levelcomplete1", 10},
+      {"levelcomplete2", 11},
+      {"levelcomplete3", 12},
+      {"levelcomplete4", 13},
+      {"levelcomplete5", 14},
+      {"levelcomplete6", 15},
+      {"levelcomplete7", 16},
+      {"levelcompletemid", 17},
+      {"levelcompleteehigh", 18},
+      {"room0", 19},
+      {"room1", 20},
+  };
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (int level = 1; level <= 25; ++level)
+      if (level != 9 && level != 16 && level != 21)
+        n.push_back("game_playHD" + std::to_string(level));
+    return n;
+  }();
+  int index = 21;
+  for (const std::string& n : names) t.push_back({n.c_str(), index++});
+  return t;
+}
+
+std::vector<std::string> make_order() {
+  // The start room fits the display and leads to the home screen.
+  std::vector<std::string> o = {"init", "home", "game_playHD", "levelcomplete"};
+  auto levels = [&](int from, int to) {
+    for (int l = from; l <= to; ++l) o.push_back("game_playHD" + std::to_string(l));
+  };
+  levels(1, 4);
+  o.push_back("levelcomplete1");
+  levels(5, 8);
+  o.push_back("levelcomplete2");
+  levels(9, 12);
+  o.push_back("levelcomplete3");
+  levels(13, 15);
+  o.push_back("levelcomplete6");  // holds the middle tier's end
+  o.push_back("levelcompletemid");
+  levels(16, 18);
+  o.push_back("levelcomplete4");
+  levels(19, 20);
+  o.push_back("levelcomplete7");  // holds the high tier's end
+  o.push_back("levelcompleteehigh");
+  levels(21, 25);
+  o.push_back("levelcomplete5");
+  // After the last level: the closing menu, then the rooms reached only by name.
+  for (const char* n : {"voto", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
+  return o;
+}
+
+}  // namespace
+
+const std::vector<RoomEntry>& room_table() {
+  static const std::vector<RoomEntry> t = make_table();
+  return t;
+}
+
+const std::vector<std::string>& room_order_names() {
+  static const std::vector<std::string> o = make_order();
+  return o;
+}
+
+int level_of_room(const std::string& name) {
+  if (name == "game_playHD") return 0;
+  const std::string prefix = "game_playHD";
+  if (name.rfind(prefix, 0) != 0) return -1;
+  return std::stoi(name.substr(prefix.size()));
+}
+
+bool is_play_room(const std::string& name) {
+  return name == "game_play" || level_of_room(name) >= 0;
+}
+
+int room_theme(int level) {
+  // Levels 1, 12 and 19 to 25 keep whatever theme is in effect.
+  static constexpr int kThemes[26] = {-1, -1, 2, 1, 2, 3, 2,  1,  1,  3,  0,  3,  -1,
+                                      3,  3,  2, 1, 0, 1, -1, -1, -1, -1, -1, -1, -1};
+  return level >= 0 && level <= 25 ? kThemes[level] : -1;
+}
+
+}  // namespace pel
