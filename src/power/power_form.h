@@ -4,13 +4,15 @@
 
 #include "effects/under_particle.h"
 #include "frame/game.h"
+#include "players/wall_zone.h"
 
 namespace pel {
 
-class PowerSquare : public GameInstance {
+class PowerSquare : public GameInstance, public WallState {
  public:
   double moveSpeed = 9;
-  int sent = 0;
+
+  void carry_over(const Instance& from) override { carry_wall_state(from); }
 
   void on_collision(Instance& other, KindId with) override;
   void on_draw() override;

@@ -124,6 +124,7 @@ Instance* Runtime::change_kind(Instance& inst, std::string_view kind) {
       break;
     }
   by_id_[in->id_] = in;
+  in->carry_over(inst);
   in->on_create();
   return in;
 }

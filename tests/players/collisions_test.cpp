@@ -95,6 +95,23 @@ TEST_F(CollisionTest, KeyQGivesThePowerFormForItsTime) {
   }
 }
 
+// A square already at its wall when the pair turns gold keeps its click spent.
+TEST_F(CollisionTest, ThePowerFormAtAWallDoesNotClickAgain) {
+  for (Key wall : {Key::kLeft, Key::kRight}) {
+    SCOPED_TRACE(int(wall));
+    start("game_playHD");
+    frames(10, {wall});
+    const int impacts = rt().count("impact");
+    ASSERT_EQ(impacts, 1) << "one square arrived at its wall";
+    session_->run_frame({{InputEvent::Type::kKeyDown, Key::kQ}});
+    ASSERT_EQ(rt().count("power_pleft"), 1);
+    frames(3, {wall});
+    EXPECT_EQ(rt().count("impact"), impacts);
+    TearDown();
+    save_dir_.clear();
+  }
+}
+
 TEST_F(CollisionTest, PowerSquaresShatterObstaclesInsteadOfDying) {
   start("game_playHD");
   frame();
