@@ -8,6 +8,14 @@
 
 namespace pel {
 
+// How long the squares stay steady, then play their ending, with the play-mode flag `HD`.
+inline int power_steady_frames(int hd) {
+  return hd == 1 ? 200 : 100;
+}
+inline int power_ending_frames(int hd) {
+  return hd == 1 ? 100 : 50;
+}
+
 class PowerSquare : public GameInstance, public WallState {
  public:
   double moveSpeed = 9;
@@ -24,8 +32,8 @@ class PowerSquare : public GameInstance, public WallState {
   bool held_right() const { return rt().input().held(Key::kRight); }
   virtual bool is_left() const = 0;
   // HD play keeps the form twice as long.
-  int steady_frames() const { return G().HD == 1 ? 200 : 100; }
-  int ending_frames() const { return G().HD == 1 ? 100 : 50; }
+  int steady_frames() const { return power_steady_frames(G().HD); }
+  int ending_frames() const { return power_ending_frames(G().HD); }
 };
 
 class PowerLeft : public PowerSquare {

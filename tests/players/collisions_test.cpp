@@ -83,9 +83,12 @@ TEST_F(CollisionTest, KeyQGivesThePowerFormForItsTime) {
     while (rt().frame() < changed + c.animate) frame();
     EXPECT_GT(the("power_pleft").image_speed, 0);
     EXPECT_GT(the("power_pright").image_speed, 0);
+    while (rt().frame() < changed + c.back - 3) frame();
+    EXPECT_EQ(rt().count("conteggio"), 1) << "the ring lasts as long as the form";
     while (rt().frame() < changed + c.back - 1) frame();
     EXPECT_EQ(rt().count("power_pleft"), 1);
     frame();
+    EXPECT_EQ(rt().count("conteggio"), 0) << "the ring goes with the form";
     EXPECT_EQ(rt().count("power_pleft") + rt().count("power_pright"), 0);
     EXPECT_EQ(rt().count("player_left"), 1);
     EXPECT_EQ(rt().count("player_right"), 1);
