@@ -15,6 +15,7 @@
 #include "game/service_settings.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
+#include "runtime/audio/wav_file.h"
 #include "runtime/input_script.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct Options {
   bool headless = false;
   long frames = -1;
   std::string input_path;
+  std::string audio_path;
   std::vector<std::pair<long, std::string>> screenshots;
   int window_w = 0, window_h = 0;
   bool fullscreen = false;
@@ -43,7 +45,8 @@ const char kUsage[] =
     "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
     "               [--bot] [--input FILE] [--trace FILE|-] [--watch KIND]... "
     "[--screenshot FRAME:FILE.png]...\n"
-    "               [--device WxH] [--network on|off] [--ads ready|none] [--answer yes|no]\n";
+    "               [--device WxH] [--network on|off] [--ads ready|none] [--answer yes|no]\n"
+    "               [--audio FILE.wav]\n";
 
 int bad(const std::string& message) {
   std::fprintf(stderr, "pelmaxo: %s\n", message.c_str());
@@ -99,6 +102,9 @@ int parse(int argc, char** argv, Options* o) {
       if (!parse_int(v, &o->frames) || o->frames < 0) return bad("--frames needs a count");
     } else if (k == "--input") {
       o->input_path = v;
+    } else if (k == "--audio") {
+      if (v.empty()) return bad("--audio needs a file name");
+      o->audio_path = v;
     } else if (k == "--trace") {
       o->session.trace_path = v;
     } else if (k == "--watch") {
@@ -150,8 +156,8 @@ int parse(int argc, char** argv, Options* o) {
   s.opener = o->headless ? "" : "xdg-open";
   if (o->headless && o->frames < 0) return bad("--headless needs --frames N");
   if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty() ||
-                       o->device_set || !o->answer.empty()))
-    return bad("--frames, --input, --screenshot, --device and --answer need --headless");
+                       o->device_set || !o->answer.empty() || !o->audio_path.empty()))
+    return bad("--frames, --input, --screenshot, --device, --answer and --audio need --headless");
   return -1;
 }
 
@@ -176,6 +182,14 @@ int run_headless(Options& o) {
   std::string error;
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);
+  std::unique_ptr<pel::WavFile> wav;
+  if (!o.audio_path.empty()) {
+    wav = pel::WavFile::create(o.audio_path);
+    if (!wav) return bad("cannot write the audio file " + o.audio_path);
+    session.set_audio_output(std::make_unique<pel::NullAudioOutput>(
+        session.rt().mixer(),
+        [w = wav.get()](const float* stereo, int frames) { w->append(stereo, frames); }));
+  }
   pel::Canvas& canvas = session.rt().canvas();
   pel::CanvasBackend& null_backend = canvas.backend();
   static const std::vector<pel::InputEvent> kNone;
@@ -196,6 +210,7 @@ int run_headless(Options& o) {
     if (session.rt().game_end_requested()) break;
   }
   session.trace_end();
+  if (wav && !wav->finish()) return bad("could not write the audio file " + o.audio_path);
   return 0;
 }
 

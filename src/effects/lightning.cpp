@@ -23,6 +23,8 @@ int bolt(Runtime& rt, double x1, double y1, double x2, double y2, double step_mi
   Canvas& c = rt.canvas();
   Random& rnd = rt.random();
   const float alpha = c.alpha();
+  // Each pass's strands join into one seamless polyline, and the bolt is one batch.
+  LineBatch batch(c);
   double px = x1, py = y1;
   int bends = 0;
   double d = rnd.range(step_min, step_max);

@@ -12,15 +12,24 @@ namespace {
 constexpr double kMaxScore = 1e9;
 constexpr double kMaxRoomIndex = 10000;
 
-void trace_save(Runtime& rt, const char* file, const char* section, const char* key, double v) {
-  if (rt.trace().enabled())
-    rt.trace()
-        .begin(rt.frame(), "save")
-        .str("file", file)
-        .str("section", section)
-        .str("key", key)
-        .num("value", v)
-        .end();
+// Traces a write that was tried: `save` when it reached the disk, `save_failed` when not.
+void trace_save(Runtime& rt, Saved saved, const char* file, const char* section, const char* key,
+                double v) {
+  if (!rt.trace().enabled() || saved.kind == Saved::kHeld) return;
+  Trace& t = rt.trace();
+  t.begin(rt.frame(), saved ? "save" : "save_failed")
+      .str("file", file)
+      .str("section", section)
+      .str("key", key);
+  if (saved) t.num("value", v);
+  t.end();
+}
+
+// Only the game writes the highscore, and its callers ask every frame: after the first read
+// the value comes from memory, read afresh when a room starts.
+SaveFolder& score_folder(Runtime& rt) {
+  rt.saves().keep_in_memory(kScoreFile);
+  return rt.saves();
 }
 
 double read_ini(Runtime& rt, const char* file, const char* section, const char* key, double lo,
@@ -31,19 +40,17 @@ double read_ini(Runtime& rt, const char* file, const char* section, const char* 
 }
 
 void write_ini(Runtime& rt, const char* file, const char* section, const char* key, double v) {
-  trace_save(rt, file, section, key, v);
-  ini_write_number(rt.saves(), file, section, key, v);
+  trace_save(rt, ini_write_number(rt.saves(), file, section, key, v), file, section, key, v);
 }
 }  // namespace
 
 void load_highscore(Runtime& rt, double& var_highScoreData) {
-  if (auto v = text_read_number(rt.saves(), kScoreFile, 0, kMaxScore)) var_highScoreData = *v;
+  if (auto v = text_read_number(score_folder(rt), kScoreFile, 0, kMaxScore)) var_highScoreData = *v;
 }
 
 void save_highscore(Runtime& rt, int score, double var_highScoreData) {
   if (score <= var_highScoreData) return;
-  trace_save(rt, kScoreFile, "", "", score);
-  text_write_number(rt.saves(), kScoreFile, score);
+  trace_save(rt, text_write_number(score_folder(rt), kScoreFile, score), kScoreFile, "", "", score);
 }
 
 double load_roomname(Runtime& rt) {

@@ -6,16 +6,16 @@
 
 #include "game/game.h"
 #include "players/pair_steps.h"
+#include "players/wall_zone.h"
 
 namespace pel {
 
 inline constexpr int kTrailStart = 5;  // v_length
 inline constexpr double kTrailHeight = 78;
 
-class PlayerBase : public GameInstance {
+class PlayerBase : public GameInstance, public WallState {
  public:
   double moveSpeed = 9;
-  int sent = 0;
   std::deque<Vec2> q_trail;
   Color v_color{255, 255, 255};
 

@@ -124,7 +124,10 @@ const char* PlayerParticleYellow::picture_name() const {
 
 void Conteggio::on_create() {
   sprite_index = rt().pictures().find("conteggio");
-  image_speed = 1.1;
+  // The ring's images last the long form at 1.1 a frame; a shorter form runs through them
+  // faster, so the ring empties as the squares turn back.
+  const int form = power_steady_frames(G().HD) + power_ending_frames(G().HD);
+  image_speed = 1.1 * (power_steady_frames(1) + power_ending_frames(1)) / form;
   // Without its picture there is nothing to count down: go at once.
   if (sprite_index == kNoPicture) rt().destroy(*this);
 }

@@ -4,13 +4,23 @@
 
 #include "effects/under_particle.h"
 #include "game/game.h"
+#include "players/wall_zone.h"
 
 namespace pel {
 
-class PowerSquare : public GameInstance {
+// How long the squares stay steady, then play their ending, with the play-mode flag `HD`.
+inline int power_steady_frames(int hd) {
+  return hd == 1 ? 200 : 100;
+}
+inline int power_ending_frames(int hd) {
+  return hd == 1 ? 100 : 50;
+}
+
+class PowerSquare : public GameInstance, public WallState {
  public:
   double moveSpeed = 9;
-  int sent = 0;
+
+  void carry_over(const Instance& from) override { carry_wall_state(from); }
 
   void on_collision(Instance& other, KindId with) override;
   void on_draw() override;
@@ -22,8 +32,8 @@ class PowerSquare : public GameInstance {
   bool held_right() const { return rt().input().held(Key::kRight); }
   virtual bool is_left() const = 0;
   // HD play keeps the form twice as long.
-  int steady_frames() const { return G().HD == 1 ? 200 : 100; }
-  int ending_frames() const { return G().HD == 1 ? 100 : 50; }
+  int steady_frames() const { return power_steady_frames(G().HD); }
+  int ending_frames() const { return power_ending_frames(G().HD); }
 };
 
 class PowerLeft : public PowerSquare {

@@ -30,6 +30,7 @@ void Canvas::reset_state() {
 
 void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale, double yscale,
                      double angle, Color color, double alpha) {
+  flush_lines();
   const Picture* p = pictures_->get(pic);
   if (!p || p->frames.empty()) return;
   int n = p->frame_count();
@@ -40,6 +41,7 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
 
 void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
                           double y, double xscale, double yscale, Color color, double alpha) {
+  flush_lines();
   const Picture* p = pictures_->get(pic);
   if (!p || p->frames.empty()) return;
   int n = p->frame_count();
@@ -49,6 +51,7 @@ void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, in
 }
 
 void Canvas::text(double x, double y, std::string_view text) {
+  flush_lines();
   std::string lines(text);
   for (char& c : lines)
     if (c == '#') c = '\n';
@@ -57,6 +60,7 @@ void Canvas::text(double x, double y, std::string_view text) {
 
 void Canvas::text_transformed(double x, double y, std::string_view text, double xscale,
                               double yscale) {
+  flush_lines();
   std::string lines(text);
   for (char& c : lines)
     if (c == '#') c = '\n';
@@ -77,20 +81,24 @@ void Canvas::line(double x1, double y1, double x2, double y2, double width) {
 
 void Canvas::line_colored(double x1, double y1, double x2, double y2, double width, Color c1,
                           Color c2) {
-  double dx = x2 - x1, dy = y2 - y1;
-  double len = std::sqrt(dx * dx + dy * dy);
-  if (len <= 0) return;
-  double nx = -dy / len * width * 0.5, ny = dx / len * width * 0.5;
-  float a = alpha_;
-  DrawVertex q[6] = {
-      {float(x1 + nx), float(y1 + ny), 0, 0, c1, a}, {float(x1 - nx), float(y1 - ny), 0, 0, c1, a},
-      {float(x2 + nx), float(y2 + ny), 0, 0, c2, a}, {float(x1 - nx), float(y1 - ny), 0, 0, c1, a},
-      {float(x2 - nx), float(y2 - ny), 0, 0, c2, a}, {float(x2 + nx), float(y2 + ny), 0, 0, c2, a},
-  };
-  tris(nullptr, 0, q, 6);
+  lines_.add(x1, y1, x2, y2, width, c1, c2, alpha_);
+  if (line_batches_ == 0) flush_lines();
+}
+
+void Canvas::end_lines() {
+  if (line_batches_ > 0 && --line_batches_ == 0) flush_lines();
+}
+
+void Canvas::flush_lines() {
+  if (lines_.empty()) return;
+  scratch_.clear();
+  lines_.build(scratch_);
+  lines_.clear();
+  tris(&FeatheredLines::profile(), 0, scratch_.data(), int(scratch_.size()));
 }
 
 void Canvas::disc(double x, double y, double r, Color center, Color rim) {
+  flush_lines();
   // Enough segments that the rim stays round at the sizes the game draws.
   int segments = std::max(12, std::min(64, int(r * 1.5)));
   scratch_.clear();
@@ -106,12 +114,14 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
 
 void Canvas::rectangle(double x1, double y1, double x2, double y2, bool outline) {
   if (outline) {
+    LineBatch batch(*this);
     line(x1, y1, x2, y1, 1);
     line(x2, y1, x2, y2, 1);
     line(x2, y2, x1, y2, 1);
     line(x1, y2, x1, y1, 1);
     return;
   }
+  flush_lines();
   float a = alpha_;
   Color c = color_;
   DrawVertex q[6] = {
@@ -133,6 +143,7 @@ void Canvas::strip_vertex(double x, double y, double u, double v, Color c, doubl
 }
 
 void Canvas::strip_end() {
+  flush_lines();
   scratch_.clear();
   for (size_t i = 2; i < strip_.size(); ++i) {
     scratch_.push_back(strip_[i - 2]);

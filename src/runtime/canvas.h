@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/canvas_backend.h"
+#include "runtime/feathered_lines.h"
 #include "runtime/picture.h"
 #include "runtime/types.h"
 
@@ -31,7 +32,10 @@ class Canvas {
   const PictureBank& pictures() const { return *pictures_; }
 
   // State that persists until changed.
-  void set_blend(BlendMode mode) { blend_ = mode; }
+  void set_blend(BlendMode mode) {
+    if (mode != blend_) flush_lines();
+    blend_ = mode;
+  }
   BlendMode blend() const { return blend_; }
   void set_color(Color c) { color_ = c; }
   Color color() const { return color_; }
@@ -53,8 +57,14 @@ class Canvas {
   // Text in the current font, colour, alpha and alignment; '#' is a line break.
   void text(double x, double y, std::string_view text);
   void text_transformed(double x, double y, std::string_view text, double xscale, double yscale);
+  // Lines glow: a soft-edged core of the given width over a halo that fades a few widths out.
   void line(double x1, double y1, double x2, double y2, double width);
   void line_colored(double x1, double y1, double x2, double y2, double width, Color c1, Color c2);
+  // Lines between these go to the backend as one batch, and a line that starts where the last
+  // one of its width ended is joined to it without a seam (a polyline, a bolt's strands).
+  // Any other draw, or a change of blending, sends what was gathered first. Pairs nest.
+  void begin_lines() { ++line_batches_; }
+  void end_lines();
   // A filled disc shaded from the centre colour to the rim colour.
   void disc(double x, double y, double r, Color center, Color rim);
   void rectangle(double x1, double y1, double x2, double y2, bool outline);
@@ -69,6 +79,7 @@ class Canvas {
 
  private:
   void tris(const Picture* pic, int frame, DrawVertex* v, int count);
+  void flush_lines();
 
   CanvasBackend* backend_;
   const PictureBank* pictures_;
@@ -84,7 +95,21 @@ class Canvas {
   int strip_frame_ = 0;
   std::vector<DrawVertex> strip_;
   std::vector<DrawVertex> scratch_;
+  FeatheredLines lines_;
+  int line_batches_ = 0;
   int triangles_drawn_ = 0;
+};
+
+// Gathers the lines drawn while it lives into one batch.
+class LineBatch {
+ public:
+  explicit LineBatch(Canvas& canvas) : canvas_(canvas) { canvas_.begin_lines(); }
+  ~LineBatch() { canvas_.end_lines(); }
+  LineBatch(const LineBatch&) = delete;
+  LineBatch& operator=(const LineBatch&) = delete;
+
+ private:
+  Canvas& canvas_;
 };
 
 }  // namespace pel

@@ -85,6 +85,9 @@ class Instance {
 
   // Handlers; each does nothing unless the kind overrides it.
   virtual void on_create() {}
+  // On the new object of a kind change, before its create handler: takes over the fields the
+  // old kind shares with this one beyond the built-in state.
+  virtual void carry_over(const Instance& /*from*/) {}
   virtual void on_destroy() {}
   virtual void on_begin_step() {}
   virtual void on_timer(int /*index*/) {}

@@ -36,6 +36,7 @@ Runtime::Runtime(const RuntimeConfig& config)
       saves_(config.save_dir.empty() ? SaveFolder::default_dir()
                                      : std::filesystem::path(config.save_dir)) {
   clock_ = [this] { return double(frame_) * 1000.0 / 60.0; };
+  saves_.set_clock([this] { return clock_ms(); });
 }
 
 Runtime::~Runtime() = default;
@@ -124,6 +125,7 @@ Instance* Runtime::change_kind(Instance& inst, std::string_view kind) {
       break;
     }
   by_id_[in->id_] = in;
+  in->carry_over(inst);
   in->on_create();
   return in;
 }
@@ -310,6 +312,8 @@ void Runtime::enter_room(int index) {
   if (!r) return;
   room_ = index;
   room_speed_ = r->speed;
+  // Another program may have changed the saves while the last room ran.
+  saves_.forget_memory();
   view_ = r->views_enabled ? r->view : View{0, 0, double(r->width), double(r->height)};
   if (trace_.enabled())
     trace_.begin(frame_, "room").str("name", r->name).num("index", r->index).end();

@@ -12,7 +12,14 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop) {
   SoundId id = bank_.find(name);
   const SoundData* s = bank_.get(id);
   if (!s) return 0;
-  return mixer_.play(*s, id, priority, loop);
+  if (loop) return mixer_.play(*s, id, priority, loop);
+  auto last = last_start_.find(id);
+  if (last != last_start_.end() && frame_ - last->second.frame < kRestartFrames &&
+      mixer_.is_voice_playing(last->second.voice))
+    return last->second.voice;
+  const VoiceId voice = mixer_.play(*s, id, priority, loop);
+  if (voice != 0) last_start_[id] = {frame_, voice};
+  return voice;
 }
 
 void Sounds::stop(std::string_view name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 
 #include "runtime/audio/mixer.h"
 #include "runtime/sound_data.h"
@@ -14,6 +15,10 @@ class Sounds {
   Sounds(Mixer& mixer, const SoundBank& bank, Trace& trace, const long& frame)
       : mixer_(mixer), bank_(bank), trace_(trace), frame_(frame) {}
 
+  // A one-shot started again within kRestartFrames of its last start, while that voice still
+  // plays, is not doubled: the running voice is returned. A sound started every frame (the
+  // edge buzz) would otherwise stack a copy a frame and roar.
+  static constexpr long kRestartFrames = 3;
   VoiceId play(std::string_view name, int priority, bool loop);
   void stop(std::string_view name);
   void stop_all();
@@ -30,6 +35,11 @@ class Sounds {
   const SoundBank& bank_;
   Trace& trace_;
   const long& frame_;
+  struct Start {
+    long frame;
+    VoiceId voice;
+  };
+  std::unordered_map<SoundId, Start> last_start_;
 };
 
 }  // namespace pel

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "art/pictures/paint.h"
 
 namespace pel {
 namespace {
@@ -38,6 +41,23 @@ const std::vector<std::string> kNames = {
     "spark_left",      "spark_right",      "spr_playerparticle", "spr_playerparticlered",
     "pt_square",       "pt_disc",          "pt_spark",           "spr_coll",
     "bg_night"};
+
+// Faint light divided by its own cover can give NaN; the byte must still be defined.
+TEST(PaintBytes, EveryFloatTurnsIntoAByteWithoutOverflow) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    float in;
+    int out;
+  } kCases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+                {-kInf, 0},
+                {-0.5f, 0},
+                {0.f, 0},
+                {0.5f, 128},
+                {1.f, 255},
+                {7.f, 255},
+                {kInf, 255}};
+  for (const auto& c : kCases) EXPECT_EQ(int(art::to_byte(c.in)), c.out) << c.in;
+}
 
 bool has_visible_pixel(const Image& img) {
   for (size_t i = 3; i < img.rgba.size(); i += 4)

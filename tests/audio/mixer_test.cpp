@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "runtime/sounds.h"
+
 namespace pel {
 namespace {
 

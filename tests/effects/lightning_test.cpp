@@ -8,19 +8,26 @@
 namespace pel {
 namespace {
 
-// Keeps the segments the bolt draws, recovered from the quads a wide line becomes.
+// Keeps the segments the bolt draws, recovered from the body quads of its feathered lines
+// (the centre line runs midway between a body's corners; caps are skipped).
 class SegmentRecorder final : public NullCanvasBackend {
  public:
   struct Segment {
     double x1, y1, x2, y2, alpha;
   };
   std::vector<Segment> segments;
+  int batches = 0;
 
   void triangles(const Picture*, int, const DrawVertex* v, int count, BlendMode) override {
-    for (int i = 0; i + 5 < count; i += 6)
+    ++batches;
+    for (int i = 0; i + 5 < count; i += 6) {
+      bool body = true;
+      for (int k = 0; k < 6; ++k) body = body && v[i + k].u == 0.5f;
+      if (!body) continue;
       segments.push_back({(v[i].x + v[i + 1].x) / 2.0, (v[i].y + v[i + 1].y) / 2.0,
                           (v[i + 2].x + v[i + 4].x) / 2.0, (v[i + 2].y + v[i + 4].y) / 2.0,
                           v[i].alpha});
+    }
   }
 };
 
@@ -41,8 +48,10 @@ TEST_F(BoltTest, EndsExactlyOnItsSecondPointAndRestoresTheAlpha) {
   rt_.canvas().set_alpha(0.5f);
   for (int i = 0; i < 20; ++i) {
     rec_.segments.clear();
+    rec_.batches = 0;
     int bends = draw_lightning(rt_, 322, 808, 399 + 7 * i, 808 + 3 * i, 20, 50, 1, 100);
     ASSERT_FALSE(rec_.segments.empty());
+    EXPECT_EQ(rec_.batches, 1) << "a bolt goes to the backend in one batch";
     EXPECT_EQ(int(rec_.segments.size()), 2 * (bends + 1)) << "two passes per segment";
     const auto& last = rec_.segments.back();
     EXPECT_NEAR(last.x2, 399 + 7 * i, 1e-3);

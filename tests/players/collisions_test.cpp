@@ -83,13 +83,33 @@ TEST_F(CollisionTest, KeyQGivesThePowerFormForItsTime) {
     while (rt().frame() < changed + c.animate) frame();
     EXPECT_GT(the("power_pleft").image_speed, 0);
     EXPECT_GT(the("power_pright").image_speed, 0);
+    while (rt().frame() < changed + c.back - 3) frame();
+    EXPECT_EQ(rt().count("conteggio"), 1) << "the ring lasts as long as the form";
     while (rt().frame() < changed + c.back - 1) frame();
     EXPECT_EQ(rt().count("power_pleft"), 1);
     frame();
+    EXPECT_EQ(rt().count("conteggio"), 0) << "the ring goes with the form";
     EXPECT_EQ(rt().count("power_pleft") + rt().count("power_pright"), 0);
     EXPECT_EQ(rt().count("player_left"), 1);
     EXPECT_EQ(rt().count("player_right"), 1);
     EXPECT_EQ(rt().count("lightning"), 1) << "the new left player brings a new bolt";
+    TearDown();
+    save_dir_.clear();
+  }
+}
+
+// A square already at its wall when the pair turns gold keeps its click spent.
+TEST_F(CollisionTest, ThePowerFormAtAWallDoesNotClickAgain) {
+  for (Key wall : {Key::kLeft, Key::kRight}) {
+    SCOPED_TRACE(int(wall));
+    start("game_playHD");
+    frames(10, {wall});
+    const int impacts = rt().count("impact");
+    ASSERT_EQ(impacts, 1) << "one square arrived at its wall";
+    session_->run_frame({{InputEvent::Type::kKeyDown, Key::kQ}});
+    ASSERT_EQ(rt().count("power_pleft"), 1);
+    frames(3, {wall});
+    EXPECT_EQ(rt().count("impact"), impacts);
     TearDown();
     save_dir_.clear();
   }

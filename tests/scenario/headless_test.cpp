@@ -109,6 +109,25 @@ TEST_F(HeadlessRun, BadArgumentsAndUnreadableInputExitWithTwo) {
   }
 }
 
+// The mix of exactly the frames run, as 16-bit stereo at the mixer's rate, the same each time.
+TEST_F(HeadlessRun, AudioRecordsTheMixOfTheFramesRunTheSameEachTime) {
+  std::ofstream(dir_ / "datas.ini") << "[datas]\ncorvablitz1=1\n";
+  const std::string input = script("1 down left\n");
+  const std::string args = "--headless --frames 90 --room game_playHD --seed 3 --save-dir " +
+                           dir_.string() + " --input " + input + " --audio ";
+  ASSERT_EQ(run(args + (dir_ / "a.wav").string()), 0) << err_;
+  ASSERT_EQ(run(args + (dir_ / "b.wav").string()), 0) << err_;
+  const std::string a = slurp(dir_ / "a.wav");
+  EXPECT_EQ(a, slurp(dir_ / "b.wav"));
+  constexpr size_t kHeader = 44, kFrameBytes = 44100 / 60 * 4;
+  ASSERT_EQ(a.size(), kHeader + 90 * kFrameBytes);
+  EXPECT_EQ(a.substr(0, 4), "RIFF");
+  EXPECT_EQ(a.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(uint8_t(a[22]), 2) << "stereo";
+  EXPECT_NE(a.find_first_not_of('\0', kHeader), std::string::npos) << "the music plays";
+  EXPECT_EQ(run("--headless --frames 5 --audio " + (dir_ / "no" / "x.wav").string()), 2);
+}
+
 TEST_F(HeadlessRun, TheViewFitsTheDeviceGiven) {
   struct Case {
     const char* device;

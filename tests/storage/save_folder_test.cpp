@@ -1,6 +1,7 @@
 #include "runtime/storage/save_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -145,6 +146,90 @@ TEST_F(SaveFolderTest, FailedRenameRemovesTempFile) {
   testing::internal::CaptureStderr();
   EXPECT_TRUE(folder.write("rata.ini", "x=1\n"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A file that cannot be replaced is tried again only when what is written changes, and at
+// most once a second; a success ends the wait.
+TEST_F(SaveFolderTest, AFailedWriteWaitsForANewValueAndASecond) {
+  SaveFolder folder(root_);
+  double now = 0;
+  folder.set_clock([&] { return now; });
+  fs::create_directories(root_ / "score.ini" / "inside");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(folder.write("score.ini", "1\n").kind, Saved::kFailed);
+  now = 5000;
+  EXPECT_EQ(folder.write("score.ini", "1\n").kind, Saved::kHeld) << "same value";
+  EXPECT_EQ(folder.write("score.ini", "2\n").kind, Saved::kFailed);
+  now += SaveFolder::kRetryMs - 1;
+  EXPECT_EQ(folder.write("score.ini", "3\n").kind, Saved::kHeld) << "too soon";
+  EXPECT_EQ(folder.write("rata.ini", "x=1\n").kind, Saved::kWritten) << "other files go on";
+  now += 1;
+  fs::remove_all(root_ / "score.ini");
+  EXPECT_EQ(folder.write("score.ini", "3\n").kind, Saved::kWritten);
+  EXPECT_EQ(folder.write("score.ini", "3\n").kind, Saved::kWritten) << "no wait after success";
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count(err, "\n"), 1) << err;
+}
+
+TEST_F(SaveFolderTest, AFileKeptInMemoryIsReadOnceUntilForgotten) {
+  SaveFolder folder(root_);
+  folder.keep_in_memory("score.ini");
+  put(root_ / "score.ini", "4\n");
+  put(root_ / "rata.ini", "a");
+  EXPECT_EQ(folder.read("score.ini"), "4\n");
+  EXPECT_EQ(folder.read("rata.ini"), "a");
+  fs::remove(root_ / "score.ini");
+  put(root_ / "rata.ini", "b");
+  EXPECT_EQ(folder.read("score.ini"), "4\n") << "from memory";
+  EXPECT_TRUE(folder.exists("score.ini"));
+  EXPECT_EQ(folder.read("rata.ini"), "b") << "not kept: from the disk";
+  ASSERT_TRUE(folder.write("score.ini", "9\n"));
+  put(root_ / "score.ini", "7\n");
+  EXPECT_EQ(folder.read("score.ini"), "9\n") << "memory follows the game's own writes";
+  folder.forget_memory();
+  EXPECT_EQ(folder.read("score.ini"), "7\n");
+}
+
+// The temporaries of writes that a killed process never finished; a live process's stay.
+TEST_F(SaveFolderTest, OpeningRemovesOnlyStaleTemporariesOfItsOwnPattern) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+  const std::set<std::string> kept = {"score.ini", "score.ini.tmp." + live, "notes.tmp.x1",
+                                      ".tmp." + dead, "a.tmp." + dead + "x"};
+  for (const std::string& name : kept) put(root_ / name, "x");
+  put(root_ / ("score.ini.tmp." + dead), "torn");
+  put(root_ / ("rata.ini.tmp." + dead), "torn");
+  SaveFolder folder(root_);
+  EXPECT_EQ(names_in(root_), kept);
+}
+
+// A player's record that this user may not read stays as it is; root reads through mode 000,
+// so the check runs as an unprivileged user then.
+TEST_F(SaveFolderTest, AFileThatCannotBeReadIsNotSavedOver) {
+  put(root_ / "score.ini", "3\n");
+  fs::permissions(root_ / "score.ini", fs::perms::none);
+  fs::permissions(root_, fs::perms::all);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    SaveFolder folder(root_);
+    const bool refused = !folder.write("score.ini", "1\n");
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 3) << "no unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  fs::permissions(root_ / "score.ini", fs::perms::owner_all);
+  std::ifstream in(root_ / "score.ini");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "3");
 }
 
 // Sets (or unsets, with nullptr) an environment variable for one scope.

@@ -27,10 +27,6 @@ Light light_of(Rgba c, float k) {
   return {c.r * w, c.g * w, c.b * w, w};
 }
 
-uint8_t to_byte(float v) {
-  return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
-}
-
 // Adds light to a straight-alpha pixel, as drawing it additively over the pixel would.
 void add_light(uint8_t* px, const Light& l) {
   const float a = float(px[3]) / 255.f;

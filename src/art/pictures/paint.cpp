@@ -16,10 +16,6 @@ float length(float x, float y) {
   return std::sqrt(x * x + y * y);
 }
 
-uint8_t to_byte(float v) {
-  return uint8_t(std::lround(clamp01(v) * 255.f));
-}
-
 // One box pass of radius k along a line of n pixels, `stride` floats apart (zero outside).
 void box_line(float* line, int n, size_t stride, int k, std::vector<float>& tmp) {
   tmp.assign(size_t(n) * 4, 0.f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -73,6 +74,12 @@ Shape disc(float cx, float cy, float radius);
 Shape round_rect(Rect r, float radius);
 
 // Inline: every picture calls these for each of its pixels, several times.
+// A channel 0..1 to a byte; NaN and anything below 0 give 0, so a bad value shows as dark,
+// never as undefined behaviour in the cast.
+inline uint8_t to_byte(float v) {
+  if (!(v > 0.f)) return 0;
+  return uint8_t(std::min(v, 1.f) * 255.f + 0.5f);
+}
 // Anti-aliased coverage of a distance: 1 inside, 0 outside, a ramp `edge` pixels wide.
 inline float coverage(float sd, float edge = 1) {
   return std::clamp(0.5f - sd / edge, 0.f, 1.f);

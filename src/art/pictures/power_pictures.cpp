@@ -25,10 +25,6 @@ constexpr Rgba kGoldRim = rgb255(255, 226, 120);
 constexpr Rgba kGoldCore = rgb255(255, 252, 226);
 constexpr Rgba kDeepAmber = rgb255(120, 48, 0);
 
-uint8_t to_byte(float v) {
-  return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
-}
-
 // A segment ready for many distance tests: its start, its run and 1 / its squared length.
 struct Segment {
   float ax, ay, dx, dy, inv_len2;
@@ -118,7 +114,14 @@ struct Light {
 
 // Premultiplied light to a straight-alpha pixel; light past full alpha stays as bright as it can.
 void store(uint8_t* o, const Light& l) {
-  const float cover = std::min(l.a, 1.f), inv = cover > 0.f ? 1.f / cover : 0.f;
+  // Light too faint to reach one step of alpha is no light: dividing by a vanishing cover
+  // would give 0 x inf.
+  const float cover = std::min(l.a, 1.f);
+  if (!(cover >= 0.5f / 255.f)) {
+    o[0] = o[1] = o[2] = o[3] = 0;
+    return;
+  }
+  const float inv = 1.f / cover;
   o[0] = to_byte(l.r * inv);
   o[1] = to_byte(l.g * inv);
   o[2] = to_byte(l.b * inv);

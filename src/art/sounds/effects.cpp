@@ -95,15 +95,18 @@ Samples wall_impact() {
 Samples edge_buzz() {
   Samples s(size_t(to_samples(0.1f)));
   Phasor a, b, c;
-  Svf tone(850, 0.25f);
+  Noise hiss(31);
+  Svf tone(520, 0.2f);
   for (float& v : s) {
+    // A low detuned hum with a breath of noise: felt more than heard under the music.
     float x = saw(a.next(110.0f / kRate), 110.0f / kRate) +
-              0.5f * saw(b.next(165.5f / kRate), 165.5f / kRate) +
-              0.25f * square(c.next(220.8f / kRate), 220.8f / kRate);
+              0.6f * saw(b.next(110.7f / kRate), 110.7f / kRate) +
+              0.2f * square(c.next(55.0f / kRate), 55.0f / kRate) + 0.15f * hiss.next();
     v = tone.low(x);
   }
-  // Soft edges on both sides: it restarts every frame and must blend into itself.
-  return finish(std::move(s), 0.32f, 0.006f, 0.045f);
+  // Long soft edges: a wall held restarts it every few frames, and the copies must blend
+  // into one steady buzz.
+  return finish(std::move(s), 0.16f, 0.02f, 0.05f);
 }
 
 Samples player_death() {

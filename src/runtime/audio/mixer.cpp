@@ -112,6 +112,13 @@ float Mixer::master() const {
   return master_;
 }
 
+bool Mixer::is_voice_playing(VoiceId voice) const {
+  std::lock_guard lock(mutex_);
+  return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) {
+           return v.sound && v.handle == voice;
+         });
+}
+
 bool Mixer::is_playing(SoundId id) const {
   std::lock_guard lock(mutex_);
   return std::any_of(voices_.begin(), voices_.end(),
@@ -180,6 +187,7 @@ void NullAudioOutput::frame_tick(double seconds) {
   for (double left = whole; left > 0; left -= kChunk) {
     int frames = int(std::min(left, double(kChunk)));
     mixer_.render(scratch_.data(), frames);
+    if (tap_) tap_(scratch_.data(), frames);
   }
 }
 

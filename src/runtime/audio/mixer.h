@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -36,6 +37,7 @@ class Mixer {
   void set_master(float volume);  // 0 silent .. 1 full
   float master() const;
   bool is_playing(SoundId id) const;
+  bool is_voice_playing(VoiceId voice) const;
   int active_voices() const;
 
   // Mixes frames of interleaved stereo into out (overwrites). The sum passes unchanged up to
@@ -77,14 +79,17 @@ class AudioOutput {
   virtual void set_paused(bool /*paused*/) {}
 };
 
-// Renders into a scratch buffer and drops it. The mixer must outlive the output.
+// Renders into a scratch buffer and hands it to `tap` (to record it), else drops it. The mixer
+// must outlive the output.
 class NullAudioOutput final : public AudioOutput {
  public:
-  explicit NullAudioOutput(Mixer& mixer) : mixer_(mixer) {}
+  using Tap = std::function<void(const float* stereo, int frames)>;
+  explicit NullAudioOutput(Mixer& mixer, Tap tap = {}) : mixer_(mixer), tap_(std::move(tap)) {}
   void frame_tick(double seconds) override;
 
  private:
   Mixer& mixer_;
+  Tap tap_;
   double carry_ = 0;
   std::vector<float> scratch_;
 };

@@ -62,13 +62,13 @@ IniRead ini_read_number(const SaveFolder& folder, std::string_view file, std::st
 
 // Opens the file (or starts empty when it is missing or damaged), sets one key and writes it
 // back safely. False when the save failed or the value is not finite.
-bool ini_write_number(SaveFolder& folder, std::string_view file, std::string_view section,
-                      std::string_view key, double value);
+Saved ini_write_number(SaveFolder& folder, std::string_view file, std::string_view section,
+                       std::string_view key, double value);
 
 // The number in a plain-text file, nothing when it is missing or damaged (not exactly one number).
 std::optional<double> text_read_number(const SaveFolder& folder, std::string_view file, double lo,
                                        double hi);
 // Writes "N\n". False when the save failed or the value is not finite.
-bool text_write_number(SaveFolder& folder, std::string_view file, double value);
+Saved text_write_number(SaveFolder& folder, std::string_view file, double value);
 
 }  // namespace pel

@@ -1,10 +1,13 @@
 #include "runtime/storage/save_folder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -37,6 +40,37 @@ class Fd {
 bool valid_name(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+constexpr std::string_view kTempMark = ".tmp.";
+
+std::string temp_suffix(long pid) {
+  return std::string(kTempMark) + std::to_string(pid);
+}
+
+// The process that named a temporary "NAME.tmp.PID", when the name has that form.
+std::optional<long> temp_owner(std::string_view file) {
+  const size_t mark = file.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view digits = file.substr(mark + kTempMark.size());
+  long pid = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || pid <= 0)
+    return std::nullopt;
+  return pid;
+}
+
+// There, but this process may not open it for reading.
+bool present_but_unreadable(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  return fd.get() < 0 && (errno == EACCES || errno == EPERM);
+}
+
+double steady_ms() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 // Writes the whole content and makes it durable; returns 0 or the errno that stopped it.
@@ -72,15 +106,43 @@ fs::path SaveFolder::default_dir() {
   return fs::path(".") / "pelmaxo-save";
 }
 
-SaveFolder::SaveFolder(fs::path dir) : dir_(std::move(dir)) {}
+SaveFolder::SaveFolder(fs::path dir) : dir_(std::move(dir)), clock_(steady_ms) {
+  remove_stale_temporaries();
+}
+
+void SaveFolder::remove_stale_temporaries() const {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const std::optional<long> pid = temp_owner(file);
+    if (!pid || !valid_name(file.substr(0, file.rfind(kTempMark)))) continue;
+    // A live process may be between its write and its rename.
+    if (*pid == long(::getpid()) || ::kill(pid_t(*pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code remove_ec;
+    if (it->is_regular_file(remove_ec)) fs::remove(it->path(), remove_ec);
+  }
+}
+
+void SaveFolder::keep_in_memory(std::string_view name) {
+  if (!kept_.contains(name)) kept_.emplace(name);
+}
 
 bool SaveFolder::exists(std::string_view name) const {
+  if (!valid_name(name)) return false;
+  if (auto m = memory_.find(name); m != memory_.end()) return m->second.has_value();
   std::error_code ec;
-  return valid_name(name) && fs::is_regular_file(dir_ / name, ec);
+  return fs::is_regular_file(dir_ / name, ec);
 }
 
 std::optional<std::string> SaveFolder::read(std::string_view name) const {
   if (!valid_name(name)) return std::nullopt;
+  if (!kept_.contains(name)) return read_disk(name);
+  auto m = memory_.find(name);
+  if (m == memory_.end()) m = memory_.emplace(std::string(name), read_disk(name)).first;
+  return m->second;
+}
+
+std::optional<std::string> SaveFolder::read_disk(std::string_view name) const {
   // O_NONBLOCK so a FIFO left in the folder cannot hang the game; it fails S_ISREG below.
   Fd fd(::open((dir_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
@@ -100,17 +162,39 @@ std::optional<std::string> SaveFolder::read(std::string_view name) const {
   }
 }
 
-bool SaveFolder::write(std::string_view name, std::string_view content) {
-  if (!valid_name(name)) return false;
+Saved SaveFolder::write(std::string_view name, std::string_view content) {
+  if (!valid_name(name)) return {Saved::kFailed};
+  const double now = clock_();
+  if (auto f = failures_.find(name); f != failures_.end()) {
+    if (f->second.content == content || now - f->second.at_ms < kRetryMs) return {Saved::kHeld};
+  }
+  const std::string key(name);
+  const Saved saved = try_write(key, content);
+  if (saved) {
+    failures_.erase(key);
+    if (kept_.contains(key)) memory_[key] = std::string(content);
+  } else {
+    failures_[key] = {std::string(content), now};
+  }
+  return saved;
+}
+
+Saved SaveFolder::try_write(const std::string& name, std::string_view content) {
+  const fs::path target = dir_ / name;
+  if (present_but_unreadable(target)) {
+    if (!std::exchange(warned_unreadable_, true))
+      std::fprintf(stderr, "pelmaxo: cannot read %s; it is kept as it is and not saved over\n",
+                   target.c_str());
+    return {Saved::kFailed};
+  }
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (ec) {
     warn_once(ec.message());
-    return false;
+    return {Saved::kFailed};
   }
-  const fs::path target = dir_ / name;
   fs::path temp = target;
-  temp += ".tmp." + std::to_string(::getpid());
+  temp += temp_suffix(long(::getpid()));
   int err = write_durably(temp, content);
   if (err == 0) {
     fs::rename(temp, target, ec);
@@ -123,9 +207,9 @@ bool SaveFolder::write(std::string_view name, std::string_view content) {
   }
   if (err != 0) {
     warn_once(std::generic_category().message(err));
-    return false;
+    return {Saved::kFailed};
   }
-  return true;
+  return {Saved::kWritten};
 }
 
 void SaveFolder::warn_once(const std::string& what) {

@@ -25,9 +25,9 @@ IniRead ini_read_number(const SaveFolder& folder, std::string_view file, std::st
   return {true, text ? parse_number(*text, lo, hi) : std::nullopt};
 }
 
-bool ini_write_number(SaveFolder& folder, std::string_view file, std::string_view section,
-                      std::string_view key, double value) {
-  if (!std::isfinite(value)) return false;
+Saved ini_write_number(SaveFolder& folder, std::string_view file, std::string_view section,
+                       std::string_view key, double value) {
+  if (!std::isfinite(value)) return {Saved::kFailed};
   IniDocument doc = read_document(folder, file).value_or(IniDocument{});
   doc.set(section, key, format_number(value));
   return folder.write(file, doc.serialize());
@@ -39,8 +39,9 @@ std::optional<double> text_read_number(const SaveFolder& folder, std::string_vie
   return text ? parse_number(*text, lo, hi) : std::nullopt;
 }
 
-bool text_write_number(SaveFolder& folder, std::string_view file, double value) {
-  return std::isfinite(value) && folder.write(file, format_number(value) + "\n");
+Saved text_write_number(SaveFolder& folder, std::string_view file, double value) {
+  if (!std::isfinite(value)) return {Saved::kFailed};
+  return folder.write(file, format_number(value) + "\n");
 }
 
 }  // namespace pel

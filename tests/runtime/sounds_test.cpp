@@ -1,0 +1,46 @@
+// Sounds by name: how repeated starts are voiced.
+#include "runtime/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace pel {
+namespace {
+
+SoundData constant(int n, float value) {
+  return SoundData{.name = "constant", .samples = std::vector<float>(size_t(n), value)};
+}
+
+void render(Mixer& mixer, int frames) {
+  std::vector<float> out(2 * size_t(frames));
+  mixer.render(out.data(), frames);
+}
+
+// The edge buzz is started every frame at a wall: at most two copies may sound at once,
+// however long the wall is held, while a sound started now and then gets a voice each time.
+TEST(Sounds, AOneShotStartedEveryFrameIsNotStacked) {
+  Mixer mixer;
+  SoundBank bank;
+  bank.add(constant(kSampleRate / 10, 0.1f));
+  Trace trace;
+  long frame = 0;
+  Sounds sounds(mixer, bank, trace, frame);
+  int most = 0;
+  for (frame = 1; frame <= 60; ++frame) {
+    sounds.play("constant", 5, false);
+    most = std::max(most, mixer.active_voices());
+    render(mixer, kSampleRate / 60);
+  }
+  EXPECT_EQ(most, 2);
+  mixer.stop_all();
+  for (int i = 0; i < 3; ++i, frame += Sounds::kRestartFrames) {
+    sounds.play("constant", 5, false);
+    render(mixer, 1);
+  }
+  EXPECT_EQ(mixer.active_voices(), 3) << "starts far enough apart each get a voice";
+}
+
+}  // namespace
+}  // namespace pel
