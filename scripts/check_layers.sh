@@ -3,7 +3,7 @@
 # in this order. Prints each include that points up and fails if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-order=(runtime platform art game effects services players power obstacles directors screens app)
+order=(runtime platform art game effects services players power obstacles directors screens app cli)
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
 bad=0

@@ -1,18 +1,13 @@
 // Command line: picks the window or the headless runner and runs the game.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/session.h"
-#include "game/service_settings.h"
+#include "cli/command_line.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/audio/wav_file.h"
@@ -20,158 +15,27 @@
 
 namespace {
 
-struct Options {
-  pel::SessionOptions session;
-  bool headless = false;
-  long frames = -1;
-  std::string input_path;
-  std::string audio_path;
-  std::vector<std::pair<long, std::string>> screenshots;
-  int window_w = 0, window_h = 0;
-  bool fullscreen = false;
-  bool stats = false;
-  // The screen the display fitting measures (headless; a window measures itself), and the
-  // services' scripted answers. Without --answer the player answers the quit question.
-  int device_w = 720, device_h = 1280;
-  bool device_set = false;
-  std::string network, ads, answer;  // empty when not given
-  std::string settings_path;
-};
-
-const char kUsage[] =
-    "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--bot] [--window WxH] "
-    "[--fullscreen] [--stats]\n"
-    "               [--settings FILE] [--network on|off] [--ads ready|none]\n"
-    "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
-    "               [--bot] [--input FILE] [--trace FILE|-] [--watch KIND]... "
-    "[--screenshot FRAME:FILE.png]...\n"
-    "               [--device WxH] [--network on|off] [--ads ready|none] [--answer yes|no]\n"
-    "               [--audio FILE.wav]\n";
-
-int bad(const std::string& message) {
+// One line whatever the message holds: a file name may carry a line break.
+int bad(std::string message) {
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
   std::fprintf(stderr, "pelmaxo: %s\n", message.c_str());
   return 2;
 }
 
-template <class T>
-bool parse_int(const std::string& s, T* out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), *out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool parse_size(const std::string& s, int* w, int* h) {
-  auto x = s.find('x');
-  return x != std::string::npos && parse_int(s.substr(0, x), w) && parse_int(s.substr(x + 1), h) &&
-         *w > 0 && *h > 0;
-}
-
-// Fills options; returns an exit code >= 0 to stop with.
-int parse(int argc, char** argv, Options* o) {
-  std::vector<std::string> a(argv + 1, argv + argc);
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& k = a[i];
-    auto value = [&](std::string* v) {
-      if (i + 1 >= a.size()) return false;
-      *v = a[++i];
-      return true;
-    };
-    std::string v;
-    if (k == "--help" || k == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (k == "--headless") {
-      o->headless = true;
-    } else if (k == "--fullscreen") {
-      o->fullscreen = true;
-    } else if (k == "--stats") {
-      o->stats = true;
-    } else if (k == "--bot") {
-      o->session.bot = true;
-    } else if (!value(&v)) {
-      return bad(k.rfind("--", 0) == 0 ? k + " needs a value" : "unknown argument '" + k + "'");
-    } else if (k == "--room") {
-      o->session.room = v;
-    } else if (k == "--save-dir") {
-      o->session.save_dir = v;
-    } else if (k == "--seed") {
-      if (!parse_int(v, &o->session.seed)) return bad("--seed needs a whole number");
-    } else if (k == "--hd") {
-      if (v != "0" && v != "1") return bad("--hd is 0 or 1");
-      o->session.hd = v == "1";
-    } else if (k == "--frames") {
-      if (!parse_int(v, &o->frames) || o->frames < 0) return bad("--frames needs a count");
-    } else if (k == "--input") {
-      o->input_path = v;
-    } else if (k == "--audio") {
-      if (v.empty()) return bad("--audio needs a file name");
-      o->audio_path = v;
-    } else if (k == "--trace") {
-      o->session.trace_path = v;
-    } else if (k == "--watch") {
-      o->session.watch.push_back(v);
-    } else if (k == "--screenshot") {
-      auto colon = v.find(':');
-      long f = 0;
-      if (colon == std::string::npos || !parse_int(v.substr(0, colon), &f) || f < 1 ||
-          colon + 1 >= v.size())
-        return bad("--screenshot needs FRAME:FILE.png");
-      o->screenshots.push_back({f, v.substr(colon + 1)});
-    } else if (k == "--window") {
-      if (!parse_size(v, &o->window_w, &o->window_h)) return bad("--window needs WxH");
-    } else if (k == "--device") {
-      if (!parse_size(v, &o->device_w, &o->device_h)) return bad("--device needs WxH");
-      o->device_set = true;
-    } else if (k == "--network") {
-      if (v != "on" && v != "off") return bad("--network is on or off");
-      o->network = v;
-    } else if (k == "--ads") {
-      if (v != "ready" && v != "none") return bad("--ads is ready or none");
-      o->ads = v;
-    } else if (k == "--settings") {
-      o->settings_path = v;
-    } else if (k == "--answer") {
-      if (v != "yes" && v != "no") return bad("--answer is yes or no");
-      o->answer = v;
-    } else {
-      return bad("unknown argument '" + k + "'");
-    }
-  }
-  // The command line wins over the settings file; without either, a window asks the system
-  // for the network and uses the house ads, a headless run stays scripted.
-  pel::ServiceOptions& s = o->session.services;
-  std::vector<std::string> warnings;
-  s.settings = pel::load_settings(
-      o->settings_path.empty() ? pel::settings_path() : std::filesystem::path(o->settings_path),
-      &warnings);
-  for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
-  if (!o->network.empty())
-    s.network = o->network == "on";
-  else if (s.settings.network || !o->headless)
-    s.network = s.settings.network;
-  s.ads_ready = o->ads.empty() ? s.settings.ads : o->ads == "ready";
-  if (!o->answer.empty()) s.answer = o->answer == "yes";
-  s.display_w = o->device_w;
-  s.display_h = o->device_h;
-  s.scripted = o->headless;
-  s.opener = o->headless ? "" : "xdg-open";
-  if (o->headless && o->frames < 0) return bad("--headless needs --frames N");
-  if (!o->headless && (o->frames >= 0 || !o->input_path.empty() || !o->screenshots.empty() ||
-                       o->device_set || !o->answer.empty() || !o->audio_path.empty()))
-    return bad("--frames, --input, --screenshot, --device, --answer and --audio need --headless");
-  return -1;
-}
-
-int run_headless(Options& o) {
+int run_headless(pel::CommandLine& o) {
   pel::InputScript script;
   if (!o.input_path.empty()) {
-    std::ifstream in(o.input_path, std::ios::binary);
-    if (!in) return bad("cannot read the input file " + o.input_path);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto parsed = pel::parse_input_script(text.str(), &error);
-    if (!parsed) return bad(o.input_path + ": " + error);
-    script = std::move(*parsed);
+    auto loaded = pel::load_input_script(o.input_path, &error);
+    if (!loaded) return bad(error);
+    script = std::move(*loaded);
+    if (o.session.bot)
+      for (const auto& [frame, events] : script)
+        for (const pel::InputEvent& e : events)
+          if (e.finger == pel::Bot::kLeftFinger || e.finger == pel::Bot::kRightFinger)
+            return bad(o.input_path + ": frame " + std::to_string(frame) + " touches finger " +
+                       std::to_string(e.finger) + ", which --bot holds");
   }
   std::unique_ptr<pel::SdlVideo> video;
   if (!o.screenshots.empty()) {
@@ -203,8 +67,7 @@ int run_headless(Options& o) {
     canvas.set_backend(shots.empty() ? null_backend : video->canvas());
     session.draw();
     for (const std::string& file : shots)
-      if (!video->canvas().screenshot(file))
-        std::fprintf(stderr, "pelmaxo: could not write the screenshot %s\n", file.c_str());
+      if (!video->canvas().screenshot(file)) return bad("could not write the screenshot " + file);
     canvas.set_backend(null_backend);
     session.finish();
     if (session.rt().game_end_requested()) break;
@@ -220,7 +83,7 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-int run_window(Options& o) {
+int run_window(pel::CommandLine& o) {
   std::string error;
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);
@@ -293,7 +156,19 @@ int run_window(Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (int code = parse(argc, argv, &o); code >= 0) return code;
+  pel::ParsedCommandLine parsed = pel::parse_command_line({argv + 1, argv + argc});
+  switch (parsed.outcome) {
+    case pel::ParsedCommandLine::Outcome::kHelp:
+      std::fputs(parsed.message.c_str(), stdout);
+      return 0;
+    case pel::ParsedCommandLine::Outcome::kBad:
+      return bad(parsed.message);
+    case pel::ParsedCommandLine::Outcome::kRun:
+      break;
+  }
+  pel::CommandLine& o = parsed.options;
+  std::vector<std::string> warnings;
+  pel::apply_service_settings(o, &warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
   return o.headless ? run_headless(o) : run_window(o);
 }

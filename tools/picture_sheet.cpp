@@ -1,15 +1,11 @@
 // Writes every picture of the game into one PNG to look at, plus a few scenes that put the
-// pair together the way the game draws it. Not part of the build; compile by hand from the
-// repository's top folder:
-//   g++ -std=c++20 -O2 -Isrc tools/picture_sheet.cpp src/art/pictures/*.cpp
-//       src/runtime/banks.cpp -o /tmp/sheet
-//   /tmp/sheet [--only=NAME,NAME..] OUT.png [X Y W H ZOOM CROP.png]
+// pair together the way the game draws it. Built with the project (CMake target
+// pelmaxo_picture_sheet):
+//   pelmaxo_picture_sheet [--only=NAME,NAME..] OUT.png [X Y W H ZOOM CROP.png]
 // --only keeps the pictures named (NAME* for every name starting so) and skips the scenes; the
 // optional crop is a zoomed part of the sheet.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +15,7 @@
 #include <vector>
 
 #include "art/pictures/pictures.h"
+#include "platform/sdl/png_file.h"
 #include "runtime/picture.h"
 
 namespace {
@@ -227,7 +224,22 @@ int main(int argc, char** argv) {
       from = comma + 1;
     }
   }
-  const std::string out = !args.empty() ? args[0] : "picture_sheet.png";
+  if (args.size() != 1 && args.size() != 7) {
+    std::fputs(
+        "usage: pelmaxo_picture_sheet [--only=NAME,NAME..] OUT.png [X Y W H ZOOM CROP.png]\n",
+        stderr);
+    return 2;
+  }
+  int crop_box[5] = {};
+  for (size_t i = 1; i < args.size() && i < 6; ++i) {
+    const std::string& a = args[i];
+    const auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), crop_box[i - 1]);
+    if (ec != std::errc() || end != a.data() + a.size() || (i > 2 && crop_box[i - 1] < 1)) {
+      std::fprintf(stderr, "pelmaxo_picture_sheet: '%s' is no crop number\n", a.c_str());
+      return 2;
+    }
+  }
+  const std::string out = args[0];
   PictureBank bank;
   const auto t0 = std::chrono::steady_clock::now();
   pel::art::make_pictures(bank);
@@ -285,14 +297,13 @@ int main(int argc, char** argv) {
     scene(sheet, bank, kPanelX, cy + 430, 322, 399, 322, 399, true);
     scene(sheet, bank, kPanelX + 740, cy + 430, 88, 166, 322, 399, false);
   }
-  if (!stbi_write_png(out.c_str(), kW, kH, 4, sheet.rgba.data(), kW * 4)) {
-    std::fprintf(stderr, "could not write %s\n", out.c_str());
+  if (!pel::write_png(out, sheet)) {
+    std::fprintf(stderr, "pelmaxo_picture_sheet: could not write %s\n", out.c_str());
     return 1;
   }
   std::printf("wrote %s\n", out.c_str());
-  if (args.size() > 6) {
-    const int x = std::stoi(args[1]), y = std::stoi(args[2]), w = std::stoi(args[3]),
-              h = std::stoi(args[4]), zoom = std::max(1, std::stoi(args[5]));
+  if (args.size() == 7) {
+    const auto [x, y, w, h, zoom] = crop_box;
     Image crop(w * zoom, h * zoom);
     for (int py = 0; py < crop.h; ++py)
       for (int px = 0; px < crop.w; ++px) {
@@ -300,7 +311,10 @@ int main(int argc, char** argv) {
                   sy = std::clamp(y + py / zoom, 0, kH - 1);
         std::copy_n(sheet.at(sx, sy), 4, crop.at(px, py));
       }
-    stbi_write_png(args[6].c_str(), crop.w, crop.h, 4, crop.rgba.data(), crop.w * 4);
+    if (!pel::write_png(args[6], crop)) {
+      std::fprintf(stderr, "pelmaxo_picture_sheet: could not write %s\n", args[6].c_str());
+      return 1;
+    }
   }
   return 0;
 }

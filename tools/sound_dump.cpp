@@ -1,7 +1,8 @@
-// Writes every game sound to /tmp/sounds/NAME.wav (16-bit mono PCM) and each music loop twice
-// in a row to NAME_x2.wav, to check the seam by ear and with sox. Not part of the build; from
-// the project root: g++ -std=c++20 -O2 -Isrc tools/sound_dump.cpp src/art/sounds/*.cpp
-// src/runtime/banks.cpp -o /tmp/sound_dump
+// Writes every game sound to DIR/NAME.wav (16-bit stereo PCM, both sides alike) and each
+// music loop twice in a row to NAME_x2.wav, to check the seam by ear and with sox, and prints
+// each sound's length, peak, loudness and the step across its loop point.
+//   pelmaxo_sound_dump DIR
+// Built with the project (CMake target pelmaxo_sound_dump); DIR is made if it is missing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,50 +13,39 @@
 #include <vector>
 
 #include "art/sounds/sounds.h"
+#include "runtime/audio/wav_file.h"
 
 namespace {
 
-void put_u32(std::FILE* f, uint32_t v) {
-  for (int i = 0; i < 4; ++i) std::fputc(int((v >> (8 * i)) & 0xff), f);
-}
-void put_u16(std::FILE* f, uint16_t v) {
-  std::fputc(v & 0xff, f);
-  std::fputc(v >> 8, f);
-}
-
-bool write_wav(const std::string& path, const std::vector<float>& samples, int repeats) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const uint32_t bytes = uint32_t(samples.size() * size_t(repeats) * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  put_u32(f, 36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  put_u32(f, 16);
-  put_u16(f, 1);  // PCM
-  put_u16(f, 1);  // mono
-  put_u32(f, pel::kSampleRate);
-  put_u32(f, pel::kSampleRate * 2);
-  put_u16(f, 2);
-  put_u16(f, 16);
-  std::fwrite("data", 1, 4, f);
-  put_u32(f, bytes);
-  for (int r = 0; r < repeats; ++r)
-    for (float v : samples) {
-      float c = std::fmax(-1.0f, std::fmin(1.0f, v));
-      put_u16(f, uint16_t(int16_t(std::lround(c * 32767.0f))));
-    }
-  return std::fclose(f) == 0;
+// The mono samples on both sides, `repeats` times over.
+bool write_wav(const std::filesystem::path& path, const std::vector<float>& samples, int repeats) {
+  auto wav = pel::WavFile::create(path.string());
+  if (!wav) return false;
+  std::vector<float> stereo(samples.size() * 2);
+  for (size_t i = 0; i < samples.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = samples[i];
+  for (int r = 0; r < repeats; ++r) wav->append(stereo.data(), int(samples.size()));
+  return wav->finish();
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: pelmaxo_sound_dump DIR\n", stderr);
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "pelmaxo_sound_dump: cannot make %s: %s\n", argv[1], ec.message().c_str());
+    return 1;
+  }
   pel::SoundBank bank;
   auto start = std::chrono::steady_clock::now();
   pel::art::make_sounds(bank);
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::filesystem::create_directories("/tmp/sounds");
   size_t music = 0;
   std::printf("%-14s %8s %7s %7s %9s %9s %10s %10s %10s\n", "name", "seconds", "peak", "rms",
               "first", "last", "join jump", "body p99", "body max");
@@ -80,8 +70,12 @@ int main() {
                 std::sqrt(sum / double(x.size())), double(x.front()), double(x.back()),
                 double(join), double(jumps.empty() ? 0 : jumps[jumps.size() * 99 / 100]),
                 double(jumps.empty() ? 0 : jumps.back()));
-    write_wav("/tmp/sounds/" + s.name + ".wav", x, 1);
-    if (loop) write_wav("/tmp/sounds/" + s.name + "_x2.wav", x, 2);
+    if (!write_wav(dir / (s.name + ".wav"), x, 1) ||
+        (loop && !write_wav(dir / (s.name + "_x2.wav"), x, 2))) {
+      std::fprintf(stderr, "pelmaxo_sound_dump: cannot write %s into %s\n", s.name.c_str(),
+                   argv[1]);
+      return 1;
+    }
   }
   std::printf("make_sounds: %.1f ms, music %zu samples\n", ms, music);
   return 0;

@@ -1,13 +1,21 @@
 #include "runtime/input_script.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace pel {
 
 namespace {
-// Taps use a finger of their own so they never lift a scripted touch.
-constexpr int kTapFinger = 99;
+// Taps press the pointer, finger 0; touch lines name fingers from 1, so the two never meet.
+constexpr int kTapFinger = 0;
+
+std::string size_text(size_t bytes) {
+  constexpr size_t kMb = size_t(1) << 20;
+  return bytes % kMb == 0 ? std::to_string(bytes / kMb) + " MB" : std::to_string(bytes) + " bytes";
+}
 }  // namespace
 
 Key key_from_name(std::string_view name) {
@@ -67,10 +75,13 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
       script[frame].push_back(e);
     } else if (verb == "touch") {
       if (!(words >> e.finger >> e.x >> e.y)) return fail("touch needs a finger, x and y");
+      if (e.finger <= kTapFinger) return fail("touch fingers count from 1 (0 is the tap pointer)");
       e.type = InputEvent::Type::kFingerDown;
       script[frame].push_back(e);
     } else if (verb == "untouch") {
       if (!(words >> e.finger)) return fail("untouch needs a finger");
+      if (e.finger <= kTapFinger)
+        return fail("untouch fingers count from 1 (0 is the tap pointer)");
       e.type = InputEvent::Type::kFingerUp;
       script[frame].push_back(e);
     } else if (verb == "tap") {
@@ -87,6 +98,31 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "'");
   }
+  return script;
+}
+
+std::optional<InputScript> load_input_script(const std::string& path, std::string* error,
+                                             size_t max_bytes) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return fail("the input file " + path + " is a folder");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return fail("cannot read the input file " + path);
+  std::string text;
+  char chunk[1 << 16];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
+    if (n > max_bytes - text.size())
+      return fail("the input file " + path + " is longer than " + size_text(max_bytes));
+    text.append(chunk, n);
+  }
+  if (std::ferror(f.get())) return fail("cannot read the input file " + path);
+  std::string why;
+  auto script = parse_input_script(text, &why);
+  if (!script) return fail(path + ": " + why);
   return script;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pel {
 
@@ -74,8 +75,11 @@ void DisplayFitting::on_timer(int index) {
         r->view = view;
         r->views_enabled = true;
       }
-  if (game().start_room >= 0)
-    rt().room_goto(game().start_room);
+  // The room asked for on the command line is gone to once; asked for this room itself, the
+  // game goes on as it would without it rather than fitting the display for ever.
+  const int asked = std::exchange(game().start_room, -1);
+  if (asked >= 0 && asked != rt().room())
+    rt().room_goto(asked);
   else
     rt().room_goto_next();
 }

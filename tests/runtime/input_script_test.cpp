@@ -2,7 +2,10 @@
 #include "runtime/input_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace pel {
@@ -53,7 +56,7 @@ TEST(InputScript, GoodLines) {
       {"50 touch 1 100 900", "50: touch 1 100 900"},
       {"5 touch 2 10.5 20.25", "5: touch 2 10.5 20.25"},
       {"60 untouch 1", "60: untouch 1"},
-      {"70 tap 360 640", "70: touch 99 360 640; 71: untouch 99"},
+      {"70 tap 360 640", "70: touch 0 360 640; 71: untouch 0"},
       {"10 down left # held for a while", "10: down " + left},
       {"\t10\tdown  left\r", "10: down " + left},
       {"# a comment", ""},
@@ -73,9 +76,8 @@ TEST(InputScript, FramesAreSortedAndLinesOfAFrameKeepTheirOrder) {
       parse_input_script("20 up left\n\n10 down left\n10 down space\n19 tap 1 2\n", nullptr);
   ASSERT_TRUE(script.has_value());
   EXPECT_EQ(describe(*script), "10: down " + std::to_string(int(Key::kLeft)) + "; 10: down " +
-                                   std::to_string(int(Key::kSpace)) +
-                                   "; 19: touch 99 1 2; 20: up " + std::to_string(int(Key::kLeft)) +
-                                   "; 20: untouch 99");
+                                   std::to_string(int(Key::kSpace)) + "; 19: touch 0 1 2; 20: up " +
+                                   std::to_string(int(Key::kLeft)) + "; 20: untouch 0");
 }
 
 TEST(InputScript, BadLinesNameTheirLine) {
@@ -96,6 +98,9 @@ TEST(InputScript, BadLinesNameTheirLine) {
       "1.5 down left",
       "99999999999999999999999 down left",
       "9223372036854775807 tap 1 2",  // its release would fall past the last frame
+      "10 touch 0 1 2",               // finger 0 is the pointer that taps press
+      "10 touch -1 1 2",
+      "10 untouch 0",
   };
   for (const char* line : bad) {
     // Two good lines and a blank one come first, so the fault is on line 4.
@@ -105,6 +110,70 @@ TEST(InputScript, BadLinesNameTheirLine) {
     EXPECT_NE(error.find("line 4"), std::string::npos) << line << " -> " << error;
   }
   EXPECT_FALSE(parse_input_script("x", nullptr).has_value());  // no error out: still refused
+}
+
+// A tap lifts its own finger at once: sharing an id with a held touch would lift that too.
+TEST(InputScript, TapsNeverShareAFingerWithTouchLines) {
+  for (int finger : {1, 2, 99, 9001}) {
+    const std::string id = std::to_string(finger);
+    auto script = parse_input_script("10 touch " + id + " 100 900\n20 tap 360 640\n", nullptr);
+    ASSERT_TRUE(script.has_value()) << finger;
+    const std::vector<InputEvent>& tap = script->at(20);
+    ASSERT_EQ(tap.size(), 1u);
+    EXPECT_NE(tap[0].finger, finger);
+    EXPECT_EQ(script->at(21)[0].finger, tap[0].finger) << "the tap lifts what it pressed";
+  }
+}
+
+class InputScriptFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("pelmaxo-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string file(const std::string& text) {
+    const auto p = dir_ / "input.txt";
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(InputScriptFile, ReadsAScriptUpToTheBound) {
+  const std::string text = "10 down left\n20 up left\n";
+  std::string error;
+  auto script = load_input_script(file(text), &error, text.size());
+  ASSERT_TRUE(script.has_value()) << error;
+  EXPECT_EQ(describe(*script), "10: down " + std::to_string(int(Key::kLeft)) + "; 20: up " +
+                                   std::to_string(int(Key::kLeft)));
+}
+
+TEST_F(InputScriptFile, RefusesWhatIsNoScriptWithOneLine) {
+  struct Case {
+    std::string path;
+    size_t bound;
+    std::string says;
+  };
+  const std::string long_script = file(std::string(100, '\n'));
+  const Case cases[] = {
+      {dir_.string(), kMaxInputScriptBytes, "is a folder"},
+      {(dir_ / "missing.txt").string(), kMaxInputScriptBytes, "cannot read the input file"},
+      {long_script, 99, "is longer than 99 bytes"},
+      // A device that never ends is cut off at the bound instead of filling memory.
+      {"/dev/zero", kMaxInputScriptBytes, "is longer than 64 MB"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(load_input_script(c.path, &error, c.bound).has_value()) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.path << " -> " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::string error;
+  const std::string bad = file("1 down left\n2 jump\n");
+  EXPECT_FALSE(load_input_script(bad, &error).has_value());
+  EXPECT_EQ(error, bad + ": input line 2: unknown event 'jump'");
 }
 
 TEST(InputScript, KeyNames) {

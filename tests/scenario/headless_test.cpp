@@ -26,12 +26,13 @@ class HeadlessRun : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string script(const std::string& text) {
-    auto p = dir_ / "input.txt";
+    auto p = dir_ / ("input" + std::to_string(scripts_++) + ".txt");
     std::ofstream(p) << text;
     return p.string();
   }
   std::filesystem::path dir_;
   std::string err_;
+  int scripts_ = 0;
 };
 
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameTrace) {
@@ -94,19 +95,46 @@ TEST_F(HeadlessRun, TwoFingersOnTheTwoHalvesSpreadThePair) {
 }
 
 TEST_F(HeadlessRun, BadArgumentsAndUnreadableInputExitWithTwo) {
-  const std::string kBad[] = {"--headless",
-                              "--headless --frames x",
-                              "--bogus",
-                              "--headless --frames 5 --room nowhere",
-                              "--headless --frames 5 --input /nonexistent/input.txt",
-                              "--headless --frames 5 --input " + script("5 jump\n"),
-                              "--device 720x1280",
-                              "--headless --frames 5 --answer maybe",
-                              "--headless --frames 5 --device 720"};
+  std::filesystem::create_directories(dir_ / "folder");
+  const std::string save = " --save-dir " + (dir_ / "s").string();
+  const std::string kBad[] = {
+      "--headless",
+      "--headless --frames x",
+      "--bogus",
+      "--headless --frames 5 --room nowhere",
+      "--headless --frames 5 --room ''",
+      "--headless --frames 5 --save-dir ''",
+      "--headless --frames 5 --room home --room home",
+      "--headless --frames 5 --screenshot 6:" + (dir_ / "late.png").string(),
+      "--headless --frames 5 --input /nonexistent/input.txt",
+      "--headless --frames 5 --input ''",
+      "--headless --frames 5 --input " + (dir_ / "folder").string() + save,
+      "--headless --frames 5 --input /dev/zero" + save,
+      "--headless --frames 5 --input " + script("5 jump\n"),
+      "--headless --frames 5 --bot --input " + script("2 touch 9001 100 900\n") + save,
+      "--device 720x1280",
+      "--headless --frames 5 --answer maybe",
+      "--headless --frames 5 --device 720"};
   for (const std::string& args : kBad) {
     EXPECT_EQ(run(args), 2) << args;
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << args << ": " << err_;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "late.png"));
+}
+
+// The start room asked for by name runs once, then the game goes on to the home screen.
+TEST_F(HeadlessRun, StartingInTheStartRoomRunsItOnce) {
+  ASSERT_EQ(
+      run("--headless --frames 30 --room init --save-dir " + (dir_ / "s").string() + " --trace -"),
+      0)
+      << err_;
+  const std::string out = slurp(dir_ / "out");
+  size_t inits = 0;
+  for (size_t at = out.find("\"ev\":\"room\",\"name\":\"init\""); at != std::string::npos;
+       at = out.find("\"ev\":\"room\",\"name\":\"init\"", at + 1))
+    ++inits;
+  EXPECT_EQ(inits, 1u);
+  EXPECT_NE(out.find("\"ev\":\"room\",\"name\":\"home\""), std::string::npos);
 }
 
 // The mix of exactly the frames run, as 16-bit stereo at the mixer's rate, the same each time.
@@ -167,16 +195,22 @@ TEST_F(HeadlessRun, AYesToTheQuitQuestionEndsTheRunCleanly) {
 TEST_F(HeadlessRun, ScreenshotShowsTheNightAndThePair) {
   auto png = dir_ / "shot.png";
   // Mesa's GL driver leaks at unload, from a library already gone: nothing LeakSanitizer could
-  // name, so leak checks stay off for this run only.
-  int code = run("--headless --frames 12 --room game_playHD --save-dir " + (dir_ / "s").string() +
-                     " --screenshot 12:" + png.string(),
-                 "ASAN_OPTIONS=detect_leaks=0 ");
+  // name, so leak checks stay off for these runs only.
+  const std::string no_leaks = "ASAN_OPTIONS=detect_leaks=0 ";
+  const std::string args = "--headless --frames 12 --room game_playHD --save-dir " +
+                           (dir_ / "s").string() + " --screenshot 12:";
+  int code = run(args + png.string(), no_leaks);
   if (code == 2 && err_.find("offscreen") != std::string::npos)
     GTEST_SKIP() << "no offscreen renderer here: " << err_;
   ASSERT_EQ(code, 0) << err_;
   std::string bytes = slurp(png);
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
+
+  // A picture that cannot be written fails the run.
+  EXPECT_EQ(run(args + (dir_ / "no" / "shot.png").string(), no_leaks), 2);
+  EXPECT_NE(err_.find("could not write the screenshot"), std::string::npos) << err_;
+  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
 }
 
 }  // namespace

@@ -412,12 +412,8 @@ bool SdlCanvasBackend::read_frame(Image* out) {
 
 bool SdlCanvasBackend::screenshot(const std::string& png_path) {
   Image frame;
-  if (!read_frame(&frame)) return false;
-  if (!write_png(png_path, frame)) {
-    std::fprintf(stderr, "pelmaxo: cannot write screenshot %s\n", png_path.c_str());
-    return false;
-  }
-  return true;
+  // A file that cannot be written is the caller's to report: the headless run stops on it.
+  return read_frame(&frame) && write_png(png_path, frame);
 }
 
 int SdlCanvasBackend::glyph_pixels(FontId font, float scale) const {
