@@ -1,10 +1,13 @@
 #include "directors/director_kinds.h"
 #include "effects/background.h"
+#include "effects/fx_pack.h"
+#include "effects/fx_rooms.h"
 #include "effects/lightning.h"
 #include "effects/under_particle.h"
 #include "frame/display_fitting.h"
 #include "frame/game.h"
 #include "frame/rooms.h"
+#include "lens/lens.h"
 #include "obstacles/obstacle_kinds.h"
 #include "players/end_objects.h"
 #include "players/pair_kinds.h"
@@ -24,6 +27,9 @@ void register_game(Runtime& rt) {
   register_director_kinds(rt);
   register_screen_kinds(rt);
   register_end_kinds(rt);
+  register_fx_kinds(rt);
+  register_lens_kinds(rt);
+  register_fx_room_kinds(rt);
   // The squares declare touches only with kinds that exist, so they come last.
   register_power_kinds(rt);
   register_player_kinds(rt);

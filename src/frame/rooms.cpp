@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/fx_rooms.h"
 #include "frame/game.h"
 #include "frame/saved_data.h"
 #include "players/player.h"
@@ -36,6 +37,8 @@ std::vector<RoomEntry> make_table() {
       {"levelcompleteehigh", 18},
       {"room0", 19},
       {"room1", 20},
+      {kLensShowcase, 43},
+      {kBoltShowcase, 44},
   };
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
@@ -73,6 +76,9 @@ std::vector<std::string> make_order() {
   o.push_back("levelcomplete5");
   // After the last level: the closing menu, then the rooms reached only by name.
   for (const char* n : {"voto", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
+  // The effects showcases close the order.
+  o.push_back(kLensShowcase);
+  o.push_back(kBoltShowcase);
   return o;
 }
 
@@ -231,6 +237,8 @@ void register_rooms(Runtime& rt) {
                   {"object1061", 360, 630},
                   {"object105", 360, 550}};
       r.backdrop = "bg_night";
+    } else if (is_showcase_room(name)) {
+      r.backdrop = "bg_night";
     } else if (name == "room0" || name == "room1") {
       // The demonstration rooms: a free pair to try the cameras and the background shapes.
       r.layout = {{name == "room0" ? "particle_bg1" : "particle_bg2", 0, 0}};
@@ -257,6 +265,8 @@ void register_rooms(Runtime& rt) {
       if (name == "levelcomplete") r.start_code = level_complete_start;
     }
     for (Placement& p : screen_placements(name)) r.layout.push_back(std::move(p));
+    std::vector<Placement> fx = effects_placements(name);
+    r.layout.insert(r.layout.begin(), fx.begin(), fx.end());
     rt.add_room(std::move(r));
   }
   std::vector<int> order;
