@@ -49,10 +49,23 @@ void draw_path_gradient(Runtime& rt, double ox, double oy, const Path& path, dou
 // A closed ring of count points about (cx, cy) at radius r1 plus up to r1 - r2.
 void path_random_circle(Random& rnd, Path& path, double cx, double cy, double r1, double r2,
                         double start, int count);
+// An expanding ring lens: every `update` frames its growth shrinks by 1 %, it turns by its
+// spin and its radius grows by target x growth, until it reaches its target and goes.
+class OShockwave : public GameInstance {
+ public:
+  double radius = 0, target = 0, growth = 0, spin = 0, twist = 0, alpha = 1;
+  int update = 1;
+  Color colour[3];
+
+  void on_timer(int index) override;
+  void on_draw() override {}
+  void on_draw_gui() override;
+};
+
 // A shockwave growing from `radius` to `target`.
-Instance* create_shockwave(Runtime& rt, double x, double y, double radius, double target,
-                           int update, double growth, double spin, double twist, Color c1, Color c2,
-                           Color c3, double alpha);
+OShockwave* create_shockwave(Runtime& rt, double x, double y, double radius, double target,
+                             int update, double growth, double spin, double twist, Color c1,
+                             Color c2, Color c3, double alpha);
 // Drawing colour white, alpha 1, normal blending.
 void draw_reset(Canvas& c);
 void image_scale(Instance& in, double s);

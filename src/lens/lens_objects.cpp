@@ -26,37 +26,6 @@ double sweep(const Runtime& rt, double period) {
   return std::fmod(rt.clock_ms() / period, 2) - 1;
 }
 
-class OShockwave : public GameInstance {
- public:
-  double radius = 0, target = 0, growth = 0, spin = 0, twist = 0, alpha = 1;
-  int update = 1;
-  Color colour[3];
-
-  void on_timer(int index) override {
-    if (index != 0) return;
-    if (radius >= target) {
-      rt().destroy(*this);
-      return;
-    }
-    set_timer(0, update);
-    growth *= 0.99;
-    image_angle += spin;
-    radius += target * growth;
-  }
-  void on_draw() override {}
-  void on_draw_gui() override {
-    Canvas& c = rt().canvas();
-    const BlendMode before = c.blend();
-    c.set_blend(BlendMode::kAdditive);
-    const Vec2 p = on_screen(*this);
-    const double k = target > 0 ? radius / target : 1;
-    draw_magnify_ext(rt(), *this, p.x, p.y, radius, std::sqrt(std::max(radius, 0.0)),
-                     world_texture(rt()), 20, twist, colour[0], colour[1], colour[2], 0,
-                     alpha * (1 - k * k * k * k), 0);
-    c.set_blend(before);
-  }
-};
-
 // Follows the pointer and turns slowly; a press anywhere sends out a shockwave.
 class OMagnifier : public GameInstance {
  public:
@@ -297,9 +266,34 @@ class OLaserTurret : public GameInstance {
 
 }  // namespace
 
-Instance* create_shockwave(Runtime& rt, double x, double y, double radius, double target,
-                           int update, double growth, double spin, double twist, Color c1, Color c2,
-                           Color c3, double alpha) {
+void OShockwave::on_timer(int index) {
+  if (index != 0) return;
+  if (radius >= target) {
+    rt().destroy(*this);
+    return;
+  }
+  set_timer(0, update);
+  growth *= 0.99;
+  image_angle += spin;
+  radius += target * growth;
+}
+
+void OShockwave::on_draw_gui() {
+  Canvas& c = rt().canvas();
+  const BlendMode before = c.blend();
+  c.set_blend(BlendMode::kAdditive);
+  const Vec2 p = on_screen(*this);
+  const double k = target > 0 ? radius / target : 1;
+  // Fewer than 3 sides, under a radius of 9, draws nothing.
+  draw_magnify_ext(rt(), *this, p.x, p.y, radius, std::sqrt(std::max(radius, 0.0)),
+                   world_texture(rt()), 20, twist, colour[0], colour[1], colour[2], 0,
+                   alpha * (1 - k * k * k * k), 0);
+  c.set_blend(before);
+}
+
+OShockwave* create_shockwave(Runtime& rt, double x, double y, double radius, double target,
+                             int update, double growth, double spin, double twist, Color c1,
+                             Color c2, Color c3, double alpha) {
   auto* s = rt.create_as<OShockwave>("o_shockwave", x, y);
   s->radius = radius;
   s->target = target;

@@ -253,6 +253,37 @@ TEST_F(SdlCanvasTest, StripSamplesTheTextureCoordinatesItIsGiven) {
   EXPECT_TRUE(pixel_is(shown, 190, 390, kRed));
 }
 
+TEST_F(SdlCanvasTest, WorldImageStripShowsThisFramesWorldWhereTheGuiSamplesIt) {
+  // The world: red on the left half, green on the right. The GUI lays a strip over the
+  // left half that samples the right half.
+  PictureId halves = add(solid(360, 1280, kRed));
+  PictureId right = add(solid(360, 1280, kGreen));
+  auto strip = [](Canvas& c, double u0) {
+    c.strip_begin(kWorldImage);
+    c.strip_vertex(0, 0, u0, 0, kWhite, 1);
+    c.strip_vertex(360, 0, u0 + 0.5, 0, kWhite, 1);
+    c.strip_vertex(0, 1280, u0, 1, kWhite, 1);
+    c.strip_vertex(360, 1280, u0 + 0.5, 1, kWhite, 1);
+    c.strip_end();
+  };
+  Image shown = frame(
+      [&](Canvas& c) {
+        c.picture(halves, 0, 0, 0);
+        c.picture(right, 0, 360, 0);
+      },
+      [&](Canvas& c) { strip(c, 0.5); });
+  EXPECT_TRUE(pixel_is(shown, 100, 300, kGreen)) << "the left half shows the right half";
+  EXPECT_TRUE(pixel_is(shown, 600, 300, kGreen));
+  shown = frame(
+      [&](Canvas& c) {
+        c.picture(halves, 0, 0, 0);
+        c.picture(right, 0, 360, 0);
+      },
+      [&](Canvas& c) { strip(c, 0); });
+  EXPECT_TRUE(pixel_is(shown, 100, 300, kRed)) << "sampled in place, a strip shows what is there";
+  EXPECT_TRUE(pixel_is(shown, 600, 300, kGreen));
+}
+
 TEST_F(SdlCanvasTest, TextIsDrawnWhereItsAlignmentPutsIt) {
   float w = 0, h = 0;
   backend().text_size(FontId::kTitle, "HELLO", &w, &h);
