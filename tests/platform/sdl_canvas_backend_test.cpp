@@ -282,6 +282,14 @@ TEST_F(SdlCanvasTest, WorldImageStripShowsThisFramesWorldWhereTheGuiSamplesIt) {
       [&](Canvas& c) { strip(c, 0); });
   EXPECT_TRUE(pixel_is(shown, 100, 300, kRed)) << "sampled in place, a strip shows what is there";
   EXPECT_TRUE(pixel_is(shown, 600, 300, kGreen));
+  // A lens reaching past the screen samples past the image's edge: it still draws.
+  shown = frame(
+      [&](Canvas& c) {
+        c.picture(halves, 0, 0, 0);
+        c.picture(right, 0, 360, 0);
+      },
+      [&](Canvas& c) { strip(c, 0.75); });
+  EXPECT_TRUE(pixel_is(shown, 20, 300, kGreen));
 }
 
 TEST_F(SdlCanvasTest, TextIsDrawnWhereItsAlignmentPutsIt) {

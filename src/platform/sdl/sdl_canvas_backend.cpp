@@ -309,7 +309,14 @@ void SdlCanvasBackend::triangles(const Picture* pic, int frame, const DrawVertex
 void SdlCanvasBackend::world_triangles(const DrawVertex* vertices, int count, BlendMode blend) {
   // The world target still holds this frame's world once the GUI draws: no copy is made.
   if (phase_ != Phase::kGui || current_surface_ != kNoSurface || !world_) return;
-  geometry(world_.get(), vertices, count, blend);
+  // SDL refuses a whole geometry call with one coordinate outside 0..1, and lenses reach past
+  // the screen's edges: there the image's edge stretches, as a clamped GPU sampler shows it.
+  clamped_.assign(vertices, vertices + std::max(count, 0));
+  for (DrawVertex& v : clamped_) {
+    v.u = std::clamp(v.u, 0.0f, 1.0f);
+    v.v = std::clamp(v.v, 0.0f, 1.0f);
+  }
+  geometry(world_.get(), clamped_.data(), count, blend);
 }
 
 void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, int count,

@@ -117,6 +117,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   std::vector<Surface> surfaces_;
   std::unordered_map<const uint8_t*, TexturePtr> textures_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<DrawVertex> clamped_;
 };
 
 }  // namespace pel
