@@ -26,9 +26,10 @@ while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   last=$(tail -c 200 "$work/trace.jsonl" 2>/dev/null | grep -o '"f":[0-9]*' | tail -1 | cut -d: -f2 || true)
   [ -n "$rss" ] && [ -n "$last" ] && echo "$last $rss" >> "$work/rss.txt"
-  sleep 1
+  sleep 0.5
 done
 wait "$pid"
+awk 'NR == 1 {f = $0} END {printf "resident memory sampled %d times half a second apart: first %s, last %s (frame kib)\n", NR, f, $0}' "$work/rss.txt"
 
 step=$((frames / 6))
 echo "up to frame  minutes  instances (min..max in the stretch)  rss_kib"
