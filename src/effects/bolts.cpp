@@ -217,48 +217,36 @@ void draw_lightning_forked(Runtime& rt, double x1, double y1, double x2, double 
 void draw_lightning_path(Runtime& rt, const Path& path, double step, double width, Color colour,
                          double alpha, Path* fork, KindId attractor, bool sparks,
                          double displacement) {
-  Paint p;
-  p.c1 = colour;
-  path_bolt(rt, path, step, width, p, alpha, fork, attractor, sparks, displacement, 0);
+  path_bolt(rt, path, step, width, {Style::kPath, colour}, alpha, fork, attractor, sparks,
+            displacement, 0);
 }
 
 void draw_lightning_hue(Runtime& rt, const Path& path, double step, double width, double hue1,
                         double hue2, double alpha, Path* fork, KindId attractor, bool sparks,
                         double displacement) {
-  Paint p;
-  p.style = Style::kHue;
-  p.hue1 = hue1;
-  p.hue2 = hue2;
-  path_bolt(rt, path, step, width, p, alpha, fork, attractor, sparks, displacement, 0);
+  path_bolt(rt, path, step, width, {Style::kHue, kWhite, kWhite, hue1, hue2}, alpha, fork,
+            attractor, sparks, displacement, 0);
 }
 
 void draw_lightning_color(Runtime& rt, const Path& path, double step, double width, Color colour1,
                           Color colour2, double alpha, Path* fork, KindId attractor, bool sparks,
                           double displacement) {
-  Paint p;
-  p.style = Style::kColour;
-  p.c1 = colour1;
-  p.c2 = colour2;
-  path_bolt(rt, path, step, width, p, alpha, fork, attractor, sparks, displacement, 0);
+  path_bolt(rt, path, step, width, {Style::kColour, colour1, colour2}, alpha, fork, attractor,
+            sparks, displacement, 0);
 }
 
 void draw_lightning_flat(Runtime& rt, const Path& path, double step, double width, Color colour,
                          double alpha, Path* fork, KindId attractor, bool sparks,
                          double displacement) {
-  Paint p;
-  p.style = Style::kFlat;
-  p.c1 = colour;
-  path_bolt(rt, path, step, width, p, alpha, fork, attractor, sparks, displacement, 0);
+  path_bolt(rt, path, step, width, {Style::kFlat, colour}, alpha, fork, attractor, sparks,
+            displacement, 0);
 }
 
 void draw_lightning_textured(Runtime& rt, const Path& path, double step, double width, Color colour,
                              double alpha, Path* fork, KindId attractor, bool sparks,
                              PictureId texture, double displacement) {
-  Paint p;
-  p.style = Style::kTextured;
-  p.c1 = colour;
-  p.texture = texture;
-  path_bolt(rt, path, step, width, p, alpha, fork, attractor, sparks, displacement, 0);
+  path_bolt(rt, path, step, width, {Style::kTextured, colour, kWhite, 0, 0, texture}, alpha, fork,
+            attractor, sparks, displacement, 0);
 }
 
 void draw_lightning_ring(Runtime& rt, double cx, double cy, const Path& path, double from,
@@ -304,9 +292,8 @@ void draw_lightning_ring(Runtime& rt, double cx, double cy, const Path& path, do
   if (!(step > 0)) return;
   path_random(rnd, chosen.from.x, chosen.from.y, chosen.to.x, chosen.to.y, *fork, step,
               30 + rnd.random(30), fx_curl(rt));
-  Paint p;
-  p.c1 = colour;
-  path_bolt(rt, *fork, step, chosen.width, p, chosen.alpha, nullptr, kNoKind, false, 0, 1);
+  path_bolt(rt, *fork, step, chosen.width, {Style::kPath, colour}, chosen.alpha, nullptr, kNoKind,
+            false, 0, 1);
 }
 
 }  // namespace pel

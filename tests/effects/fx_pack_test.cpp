@@ -213,6 +213,7 @@ TEST_F(FxTest, TheControllerPlacesItsRoomsBoltsAndStaysHiddenOutsideTheShowcases
     }
     EXPECT_FALSE(rt().exists("o_lightning_color")) << c.room;
     TearDown();
+    save_dir_.clear();
   }
   start(kLensShowcase);
   EXPECT_TRUE(rt().first("fx")->visible) << "the grid shows in the showcases";
@@ -250,6 +251,7 @@ TEST_F(FxTest, EscapeAsksTheQuitQuestionOnceAndANoGoesOn) {
     EXPECT_FALSE(rt().exists("fx_question")) << room;
     EXPECT_FALSE(rt().game_end_requested());
     TearDown();
+    save_dir_.clear();
   }
 }
 

@@ -43,28 +43,9 @@ class FxRecorder final : public NullCanvasBackend {
   }
 };
 
-class FxTest : public ::testing::Test {
+class FxTest : public GameTest {
  protected:
-  void start(const std::string& room) {
-    dir_ = fresh_dir("fx");
-    SessionOptions o;
-    o.room = room;
-    o.save_dir = dir_.string();
-    o.seed = 11;
-    o.canvas = &rec_;
-    o.trace_memory = true;
-    std::string error;
-    session_ = std::make_unique<Session>(o, &error);
-    ASSERT_TRUE(session_->ok()) << error;
-    for (int i = 0; i < 20 && rt().room_name() != room; ++i) frame();
-    ASSERT_EQ(rt().room_name(), room);
-  }
-  void TearDown() override {
-    session_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  Runtime& rt() { return session_->rt(); }
-  Game& game() { return session_->game(); }
+  FxTest() { canvas_ = &rec_; }
   void frame(std::vector<InputEvent> events = {}) { session_->run_frame(events); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -81,8 +62,6 @@ class FxTest : public ::testing::Test {
   }
 
   FxRecorder rec_;
-  std::filesystem::path dir_;
-  std::unique_ptr<Session> session_;
 };
 
 }  // namespace pel::testing
