@@ -1,6 +1,9 @@
 #include "app/rooms.h"
 #include "directors/director_kinds.h"
 #include "effects/background.h"
+#include "effects/fx_pack.h"
+#include "effects/fx_rooms.h"
+#include "effects/lens.h"
 #include "effects/lightning.h"
 #include "effects/under_particle.h"
 #include "game/game.h"
@@ -26,6 +29,9 @@ void register_game(Runtime& rt) {
   register_screen_kinds(rt);
   register_end_kinds(rt);
   register_service_kinds(rt);
+  register_fx_kinds(rt);
+  register_lens_kinds(rt);
+  register_fx_room_kinds(rt);
   // The squares declare touches only with kinds that exist, so they come last.
   register_power_kinds(rt);
   register_player_kinds(rt);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/fx_rooms.h"
 #include "game/game.h"
 #include "game/room_table.h"
 #include "game/saved_data.h"
@@ -140,6 +141,8 @@ void register_rooms(Runtime& rt) {
                   {"object1061", 360, 630},
                   {"object105", 360, 550}};
       r.backdrop = "bg_night";
+    } else if (is_showcase_room(name)) {
+      r.backdrop = "bg_night";
     } else if (name == "room0" || name == "room1") {
       // The demonstration rooms: a free pair to try the cameras and the background shapes.
       r.layout = {{name == "room0" ? "particle_bg1" : "particle_bg2", 0, 0}};
@@ -167,6 +170,8 @@ void register_rooms(Runtime& rt) {
     }
     for (Placement& p : screen_placements(name)) r.layout.push_back(std::move(p));
     for (Placement& p : service_placements(name)) r.layout.push_back(std::move(p));
+    std::vector<Placement> fx = effects_placements(name);
+    r.layout.insert(r.layout.begin(), fx.begin(), fx.end());
     rt.add_room(std::move(r));
   }
   std::vector<int> order;

@@ -25,6 +25,9 @@ struct Globals {
   double sNameRblast = -1, pRblast = -1;
   double ps = -1, pt_snow = -1;
   double display_w = 0, display_h = 0, width = 0, height = 0;
+  // The lenses' shared width. Kept apart from `width`, the fitted view's, which a lens would
+  // otherwise overwrite; it changes with every bullet, so the trace leaves it out.
+  double lens_width = 32;
 
   // Every global but the score, by name, for the trace.
   void for_each(const std::function<void(std::string_view, double)>& f) const {

@@ -29,6 +29,8 @@ std::vector<RoomEntry> make_table() {
       {"levelcompleteehigh", 18},
       {"room0", 19},
       {"room1", 20},
+      {"fx_showcase", 43},
+      {"fx_showcase1", 44},
   };
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
@@ -66,6 +68,9 @@ std::vector<std::string> make_order() {
   o.push_back("levelcomplete5");
   // After the last level: the closing menu, then the rooms reached only by name.
   for (const char* n : {"voto", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
+  // The effects showcases close the order.
+  o.push_back("fx_showcase");
+  o.push_back("fx_showcase1");
   return o;
 }
 

@@ -68,11 +68,14 @@ void Canvas::text_transformed(double x, double y, std::string_view text, double 
                         valign_, color_, alpha_, blend_);
 }
 
-void Canvas::tris(const Picture* pic, int frame, DrawVertex* v, int count) {
+void Canvas::tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world) {
   if (count < 3) return;
   triangles_drawn_ += count / 3;
   for (int i = 0; i < count; ++i) v[i].alpha = clamp_alpha(v[i].alpha);
-  backend_->triangles(pic, frame, v, count, blend_);
+  if (world)
+    backend_->world_triangles(v, count, blend_);
+  else
+    backend_->triangles(pic, frame, v, count, blend_);
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, double width) {
@@ -150,7 +153,9 @@ void Canvas::strip_end() {
     scratch_.push_back(strip_[i - 1]);
     scratch_.push_back(strip_[i]);
   }
-  tris(pictures_->get(strip_texture_), strip_frame_, scratch_.data(), int(scratch_.size()));
+  const bool world = strip_texture_ == kWorldImage;
+  tris(world ? nullptr : pictures_->get(strip_texture_), strip_frame_, scratch_.data(),
+       int(scratch_.size()), world);
   strip_.clear();
 }
 

@@ -13,6 +13,10 @@
 
 namespace pel {
 
+// A strip texture that stands for the world image drawn this frame: sampled in place by the
+// GUI draws after it, u and v running 0..1 across view 0.
+constexpr PictureId kWorldImage = -2;
+
 class Canvas {
  public:
   Canvas(CanvasBackend& backend, const PictureBank& pictures)
@@ -70,6 +74,7 @@ class Canvas {
   void rectangle(double x1, double y1, double x2, double y2, bool outline);
 
   // Textured triangle strip: begin, vertices, end (drawn at end with the current blend).
+  // kWorldImage textures it with this frame's world image (GUI draws only).
   void strip_begin(PictureId texture, int frame = 0);
   void strip_vertex(double x, double y, double u, double v, Color c, double alpha);
   void strip_end();
@@ -78,7 +83,7 @@ class Canvas {
   void reset_counters() { triangles_drawn_ = 0; }
 
  private:
-  void tris(const Picture* pic, int frame, DrawVertex* v, int count);
+  void tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world = false);
   void flush_lines();
 
   CanvasBackend* backend_;

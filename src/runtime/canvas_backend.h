@@ -89,6 +89,10 @@ class CanvasBackend {
   // Copies the world image drawn last into a surface, stretched over all of it: colour only,
   // so the surface ends opaque. A backend without images leaves the surface as it was.
   virtual void capture_world(SurfaceId /*target*/) {}
+  // A triangle list in GUI units textured with the world image drawn this frame, sampled where
+  // it lies (u, v 0..1 across the world's port). A backend without images draws nothing.
+  virtual void world_triangles(const DrawVertex* /*vertices*/, int /*count*/, BlendMode /*blend*/) {
+  }
 };
 
 // Draws nothing: headless runs without screenshots still run every draw handler through it.

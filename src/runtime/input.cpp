@@ -12,6 +12,7 @@ void Input::begin_frame() {
   pressed_order_.clear();
   taps_.clear();
   wheel_.clear();
+  secondary_.clear();
 }
 
 void Input::apply(const InputEvent& e) {
@@ -26,10 +27,19 @@ void Input::apply(const InputEvent& e) {
       break;
     case T::kFingerDown:
       fingers_[e.finger] = {e.x, e.y};
+      pointer_ = {e.x, e.y};
       taps_.push_back({true, e.x, e.y});
       break;
     case T::kFingerMove:
       if (fingers_.count(e.finger)) fingers_[e.finger] = {e.x, e.y};
+      pointer_ = {e.x, e.y};
+      break;
+    case T::kPointerMove:
+      pointer_ = {e.x, e.y};
+      break;
+    case T::kSecondaryDown:
+      pointer_ = {e.x, e.y};
+      secondary_.push_back({e.x, e.y});
       break;
     case T::kFingerUp:
       if (fingers_.erase(e.finger)) taps_.push_back({false, e.x, e.y});
@@ -98,6 +108,7 @@ void Input::discard_all() {
   fingers_.clear();
   taps_.clear();
   wheel_.clear();
+  secondary_.clear();
 }
 
 }  // namespace pel

@@ -42,6 +42,10 @@ class Input {
   // Finger presses and releases this frame, in order.
   const std::vector<Tap>& taps() const { return taps_; }
   const std::vector<int>& wheel() const { return wheel_; }
+  // Where the pointer last was (the mouse, or the last finger down or moved), screen units.
+  Vec2 pointer() const { return pointer_; }
+  // Secondary button presses this frame, in screen units.
+  const std::vector<Vec2>& secondary_presses() const { return secondary_; }
   bool quit_requested() const { return quit_; }
 
   // Forgets every held key and finger and this frame's presses, releases, taps and wheel
@@ -64,6 +68,8 @@ class Input {
   std::map<int, Finger> fingers_;
   std::vector<Tap> taps_;
   std::vector<int> wheel_;
+  Vec2 pointer_{kScreenW / 2.0, kScreenH / 2.0};
+  std::vector<Vec2> secondary_;
   std::vector<VirtualKey> virtual_keys_;
   bool quit_ = false;
 };

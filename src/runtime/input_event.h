@@ -22,6 +22,7 @@ enum class Key {
   kL,  // developer keys for the leaderboard, sharing and rating
   kS,
   kV,
+  kF,
   kF11,
   kCount
 };
@@ -33,10 +34,12 @@ struct InputEvent {
     kFingerDown,  // a touch or the left mouse button; finger 0 is the mouse
     kFingerUp,
     kFingerMove,
-    kWheel,        // wheel: +1 up, -1 down
-    kQuit,         // window closed
-    kFocusLost,    // the window stopped receiving input: the loop pauses the game
-    kFocusGained,  // and resumes it when it comes back
+    kWheel,          // wheel: +1 up, -1 down
+    kPointerMove,    // the mouse moved with no button held: only the pointer's place changes
+    kSecondaryDown,  // the right mouse button went down
+    kQuit,           // window closed
+    kFocusLost,      // the window stopped receiving input: the loop pauses the game
+    kFocusGained,    // and resumes it when it comes back
   };
   Type type = Type::kKeyDown;
   Key key = Key::kNone;

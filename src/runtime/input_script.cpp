@@ -37,6 +37,7 @@ Key key_from_name(std::string_view name) {
       {"l", Key::kL},
       {"s", Key::kS},
       {"v", Key::kV},
+      {"f", Key::kF},
   };
   for (const auto& [n, k] : kNames)
     if (name == n) return k;
@@ -92,6 +93,17 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
       script[frame].push_back(e);
       e.type = InputEvent::Type::kFingerUp;
       script[frame + 1].push_back(e);
+    } else if (verb == "move" || verb == "rclick") {
+      if (!(words >> e.x >> e.y)) return fail(verb + " needs x and y");
+      e.type = verb == "move" ? InputEvent::Type::kPointerMove : InputEvent::Type::kSecondaryDown;
+      script[frame].push_back(e);
+    } else if (verb == "wheel") {
+      std::string way;
+      words >> way;
+      if (way != "up" && way != "down") return fail("wheel needs up or down");
+      e.type = InputEvent::Type::kWheel;
+      e.wheel = way == "up" ? 1 : -1;
+      script[frame].push_back(e);
     } else {
       return fail("unknown event '" + verb + "'");
     }

@@ -1,6 +1,7 @@
 #include "screens/screen_kinds.h"
 
 #include "effects/fade.h"
+#include "screens/fx_question.h"
 #include "screens/home_title.h"
 #include "screens/menu_caption.h"
 #include "screens/pause.h"
@@ -19,6 +20,7 @@ void register_screen_kinds(Runtime& rt) {
   register_result_kinds(rt);
   register_fade_kinds(rt);
   register_transition_kinds(rt);
+  register_fx_question(rt);
   rt.kinds().add<HoeTitle>("hoetitle");
   register_room_buttons(rt);
   register_tier_buttons(rt);

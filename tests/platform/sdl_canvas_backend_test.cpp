@@ -253,6 +253,36 @@ TEST_F(SdlCanvasTest, StripSamplesTheTextureCoordinatesItIsGiven) {
   EXPECT_TRUE(pixel_is(shown, 190, 390, kRed));
 }
 
+TEST_F(SdlCanvasTest, WorldImageStripShowsThisFramesWorldWhereTheGuiSamplesIt) {
+  // The world: red on the left half, green on the right. In the GUI a strip over the left
+  // half shows the world from u0 to u0 + 0.5.
+  PictureId left = add(solid(360, 1280, kRed));
+  PictureId right = add(solid(360, 1280, kGreen));
+  auto lens = [&](double u0) {
+    return frame(
+        [&](Canvas& c) {
+          c.picture(left, 0, 0, 0);
+          c.picture(right, 0, 360, 0);
+        },
+        [&](Canvas& c) {
+          c.strip_begin(kWorldImage);
+          c.strip_vertex(0, 0, u0, 0, kWhite, 1);
+          c.strip_vertex(360, 0, u0 + 0.5, 0, kWhite, 1);
+          c.strip_vertex(0, 1280, u0, 1, kWhite, 1);
+          c.strip_vertex(360, 1280, u0 + 0.5, 1, kWhite, 1);
+          c.strip_end();
+        });
+  };
+  Image shown = lens(0.5);
+  EXPECT_TRUE(pixel_is(shown, 100, 300, kGreen)) << "the left half shows the right half";
+  EXPECT_TRUE(pixel_is(shown, 600, 300, kGreen));
+  shown = lens(0);
+  EXPECT_TRUE(pixel_is(shown, 100, 300, kRed)) << "sampled in place, a strip shows what is there";
+  // A lens reaching past the screen samples past the image's edge: it still draws.
+  shown = lens(0.75);
+  EXPECT_TRUE(pixel_is(shown, 20, 300, kGreen));
+}
+
 TEST_F(SdlCanvasTest, TextIsDrawnWhereItsAlignmentPutsIt) {
   float w = 0, h = 0;
   backend().text_size(FontId::kTitle, "HELLO", &w, &h);

@@ -72,28 +72,33 @@ TEST(SdlEvents, KeysMapAndRepeatsAndUnknownKeysAreDropped) {
   EXPECT_EQ(out[4].key, Key::kP);
 }
 
-TEST(SdlEvents, LeftMouseIsFingerZeroInLogicalUnitsAndMovesOnlyWhileHeld) {
+TEST(SdlEvents, LeftMouseIsFingerZeroAndTheRightButtonAndBareMotionOnlyMoveThePointer) {
   SdlEventTranslator t;
   auto out = run(t, {
-                        mouse_motion(700, 100),                             // not held: dropped
+                        mouse_motion(656, 0),                               // not held: pointer
                         mouse_button(SDL_MOUSEBUTTONDOWN, 656 + 304, 540),  // centre of the box
-                        mouse_button(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT),
+                        mouse_button(SDL_MOUSEBUTTONDOWN, 656 + 608, 0, SDL_BUTTON_RIGHT),
+                        mouse_button(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT),
                         mouse_motion(656, 0),
                         mouse_motion(900, 900, SDL_TOUCH_MOUSEID),  // touch already reported
                         mouse_button(SDL_MOUSEBUTTONUP, 656 + 608, 1080),
-                        mouse_motion(700, 100),
                     });
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].type, Type::kFingerDown);
-  EXPECT_EQ(out[0].finger, 0);
-  EXPECT_DOUBLE_EQ(out[0].x, 360);
-  EXPECT_DOUBLE_EQ(out[0].y, 640);
-  EXPECT_EQ(out[1].type, Type::kFingerMove);
-  EXPECT_DOUBLE_EQ(out[1].x, 0);
-  EXPECT_DOUBLE_EQ(out[1].y, 0);
-  EXPECT_EQ(out[2].type, Type::kFingerUp);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0].type, Type::kPointerMove);
+  EXPECT_DOUBLE_EQ(out[0].x, 0);
+  EXPECT_EQ(out[1].type, Type::kFingerDown);
+  EXPECT_EQ(out[1].finger, 0);
+  EXPECT_DOUBLE_EQ(out[1].x, 360);
+  EXPECT_DOUBLE_EQ(out[1].y, 640);
+  EXPECT_EQ(out[2].type, Type::kSecondaryDown);
   EXPECT_DOUBLE_EQ(out[2].x, 720);
-  EXPECT_DOUBLE_EQ(out[2].y, 1280);
+  EXPECT_DOUBLE_EQ(out[2].y, 0);
+  EXPECT_EQ(out[3].type, Type::kFingerMove);
+  EXPECT_DOUBLE_EQ(out[3].x, 0);
+  EXPECT_DOUBLE_EQ(out[3].y, 0);
+  EXPECT_EQ(out[4].type, Type::kFingerUp);
+  EXPECT_DOUBLE_EQ(out[4].x, 720);
+  EXPECT_DOUBLE_EQ(out[4].y, 1280);
 }
 
 TEST(SdlEvents, TouchFingersKeepSmallIdsWhileHeld) {

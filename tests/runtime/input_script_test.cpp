@@ -26,6 +26,15 @@ std::string describe(const InputEvent& e) {
     case InputEvent::Type::kFingerUp:
       out << "untouch " << e.finger;
       break;
+    case InputEvent::Type::kPointerMove:
+      out << "move " << e.x << " " << e.y;
+      break;
+    case InputEvent::Type::kSecondaryDown:
+      out << "rclick " << e.x << " " << e.y;
+      break;
+    case InputEvent::Type::kWheel:
+      out << "wheel " << e.wheel;
+      break;
     default:
       out << "other";
       break;
@@ -57,6 +66,10 @@ TEST(InputScript, GoodLines) {
       {"5 touch 2 10.5 20.25", "5: touch 2 10.5 20.25"},
       {"60 untouch 1", "60: untouch 1"},
       {"70 tap 360 640", "70: touch 0 360 640; 71: untouch 0"},
+      {"3 move 12 34.5", "3: move 12 34.5"},
+      {"4 rclick 100 200", "4: rclick 100 200"},
+      {"5 wheel up", "5: wheel 1"},
+      {"6 wheel down", "6: wheel -1"},
       {"10 down left # held for a while", "10: down " + left},
       {"\t10\tdown  left\r", "10: down " + left},
       {"# a comment", ""},
@@ -93,6 +106,10 @@ TEST(InputScript, BadLinesNameTheirLine) {
       "10 touch 1 a 900",
       "10 untouch",
       "10 tap 5",
+      "10 move 5",
+      "10 rclick",
+      "10 wheel",
+      "10 wheel sideways",
       "10 down left right",
       "10 touch 1 1 2 3",
       "1.5 down left",

@@ -126,6 +126,23 @@ TEST_F(VirtualKeys, AKeyHeldBothWaysStaysHeldUntilBothLetGo) {
   EXPECT_EQ(state(in, Key::kLeft), (KeyState{false, false, true}));
 }
 
+TEST(Fingers, ThePointerFollowsEveryFingerAndBareMotionAndSecondaryPressesLastOneFrame) {
+  using T = InputEvent::Type;
+  Input in;
+  frame(in, {{T::kPointerMove, Key::kNone, 0, 30, 40}});
+  EXPECT_EQ(in.pointer().x, 30);
+  EXPECT_TRUE(in.fingers().empty()) << "moving without a button holds nothing";
+  EXPECT_TRUE(in.taps().empty());
+  frame(in, {finger_down(2, 50, 60), {T::kSecondaryDown, Key::kNone, 0, 70, 80}});
+  EXPECT_EQ(in.pointer().y, 80);
+  ASSERT_EQ(in.secondary_presses().size(), 1u);
+  EXPECT_EQ(in.secondary_presses()[0].x, 70);
+  EXPECT_EQ(in.taps().size(), 1u) << "a secondary press is no tap";
+  frame(in, {});
+  EXPECT_TRUE(in.secondary_presses().empty());
+  EXPECT_EQ(in.pointer().y, 80);
+}
+
 TEST(Fingers, TapsAndWheelLastOneFrame) {
   Input in;
   frame(in, {finger_down(1, 10, 20), {InputEvent::Type::kWheel, Key::kNone, 0, 0, 0, -1}});

@@ -45,6 +45,7 @@ class GameTest : public ::testing::Test {
     o.trace_memory = true;
     o.services = services_;
     o.bot = bot_;
+    o.canvas = canvas_;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;
@@ -97,7 +98,8 @@ class GameTest : public ::testing::Test {
   std::filesystem::path save_dir_;
   ServiceOptions services_;  // what start() gives the session's services
   std::unique_ptr<Session> session_;
-  bool bot_ = false;  // the session plays itself
+  bool bot_ = false;                 // the session plays itself
+  CanvasBackend* canvas_ = nullptr;  // what the draw handlers draw on; nothing when null
   bool down_[int(Key::kCount)] = {};
 };
 

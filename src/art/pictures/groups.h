@@ -35,6 +35,8 @@ void add_coin_pictures(PictureBank& bank);
 void add_decoration_pictures(PictureBank& bank);
 // End-of-run effects, the power pickup and the power form.
 void add_effect_pictures(PictureBank& bank);
+// The effects pack's spark shapes and the textured bolt's band.
+void add_fx_pictures(PictureBank& bank);
 // The title, the menu buttons and the quit question.
 void add_menu_pictures(PictureBank& bank);
 

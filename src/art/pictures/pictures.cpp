@@ -26,6 +26,7 @@ void make_pictures(PictureBank& bank) {
   add_coin_pictures(bank);
   add_decoration_pictures(bank);
   add_effect_pictures(bank);
+  add_fx_pictures(bank);
   add_menu_pictures(bank);
 }
 

@@ -298,13 +298,31 @@ void SdlCanvasBackend::picture_part(const Picture& pic, int frame, int left, int
 
 void SdlCanvasBackend::triangles(const Picture* pic, int frame, const DrawVertex* vertices,
                                  int count, BlendMode blend) {
-  count -= count % 3;
-  if (count <= 0) return;
   SDL_Texture* tex = nullptr;
   if (pic) {
     tex = picture_texture(*pic, frame);
     if (!tex) return;
   }
+  geometry(tex, vertices, count, blend);
+}
+
+void SdlCanvasBackend::world_triangles(const DrawVertex* vertices, int count, BlendMode blend) {
+  // The world target still holds this frame's world once the GUI draws: no copy is made.
+  if (phase_ != Phase::kGui || current_surface_ != kNoSurface || !world_) return;
+  // SDL refuses a whole geometry call with one coordinate outside 0..1, and lenses reach past
+  // the screen's edges: there the image's edge stretches, as a clamped GPU sampler shows it.
+  clamped_.assign(vertices, vertices + std::max(count, 0));
+  for (DrawVertex& v : clamped_) {
+    v.u = std::clamp(v.u, 0.0f, 1.0f);
+    v.v = std::clamp(v.v, 0.0f, 1.0f);
+  }
+  geometry(world_.get(), clamped_.data(), count, blend);
+}
+
+void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, int count,
+                                BlendMode blend) {
+  count -= count % 3;
+  if (count <= 0) return;
   vertices_.resize(size_t(count));
   for (int i = 0; i < count; ++i) {
     const DrawVertex& d = vertices[i];

@@ -64,6 +64,7 @@ class SdlCanvasBackend final : public CanvasBackend {
                    HAlign halign, VAlign valign, Color color, float alpha,
                    BlendMode blend) override;
   void capture_world(SurfaceId target) override;
+  void world_triangles(const DrawVertex* vertices, int count, BlendMode blend) override;
   void set_surface_size(int w, int h) override;
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
@@ -90,6 +91,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   void composite_world();
   bool ensure_target(TexturePtr& tex, int w, int h);
   void set_blend(SDL_Texture* texture, BlendMode blend);
+  // Triangles into the current target through the current transform.
+  void geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, BlendMode blend);
   // The glyph size of a font at a text scale, in pixels of the current target.
   int glyph_pixels(FontId font, float scale) const;
   void measure(FontId font, std::string_view text, float xscale, float yscale, float* w, float* h);
@@ -114,6 +117,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   std::vector<Surface> surfaces_;
   std::unordered_map<const uint8_t*, TexturePtr> textures_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<DrawVertex> clamped_;
 };
 
 }  // namespace pel

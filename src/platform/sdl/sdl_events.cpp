@@ -45,6 +45,8 @@ Key key_of(SDL_Keycode sym) {
       return Key::kS;
     case SDLK_v:
       return Key::kV;
+    case SDLK_f:
+      return Key::kF;
     case SDLK_F11:
       return Key::kF11;
     default:
@@ -111,7 +113,12 @@ void SdlEventTranslator::translate(const SDL_Event& event, int window_w, int win
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& b = event.button;
-      if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) break;
+      if (b.which == SDL_TOUCH_MOUSEID) break;
+      if (b.button == SDL_BUTTON_RIGHT && event.type == SDL_MOUSEBUTTONDOWN) {
+        out.push_back(at(InputEvent::Type::kSecondaryDown, 0, window_to_logical(box, b.x, b.y)));
+        break;
+      }
+      if (b.button != SDL_BUTTON_LEFT) break;
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouse_down_) break;  // a release without its press (e.g. began outside)
       mouse_down_ = down;
@@ -121,8 +128,9 @@ void SdlEventTranslator::translate(const SDL_Event& event, int window_w, int win
     }
     case SDL_MOUSEMOTION: {
       const SDL_MouseMotionEvent& m = event.motion;
-      if (m.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
-      out.push_back(at(InputEvent::Type::kFingerMove, 0, window_to_logical(box, m.x, m.y)));
+      if (m.which == SDL_TOUCH_MOUSEID) break;
+      out.push_back(at(mouse_down_ ? InputEvent::Type::kFingerMove : InputEvent::Type::kPointerMove,
+                       0, window_to_logical(box, m.x, m.y)));
       break;
     }
     case SDL_MOUSEWHEEL: {

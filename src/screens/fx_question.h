@@ -1,0 +1,11 @@
+// The quit question the effects controllers ask on Escape where no room controller asks it:
+// the kind "fx_question", asked at once and gone after a no.
+#pragma once
+
+#include "runtime/runtime.h"
+
+namespace pel {
+
+void register_fx_question(Runtime& rt);
+
+}  // namespace pel
