@@ -35,6 +35,7 @@ class GameTest : public ::testing::Test {
     o.hd = hd;
     o.trace_memory = true;
     o.bot = bot_;
+    o.canvas = canvas_;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
     ASSERT_TRUE(session_->ok()) << error;
@@ -86,7 +87,8 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path save_dir_;
   std::unique_ptr<Session> session_;
-  bool bot_ = false;  // the session plays itself
+  bool bot_ = false;                 // the session plays itself
+  CanvasBackend* canvas_ = nullptr;  // what the draw handlers draw on; none by default
   bool down_[int(Key::kCount)] = {};
 };
 
