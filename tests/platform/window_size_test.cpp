@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_driver.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace pel {
@@ -75,6 +76,7 @@ void press_f11(SDL_Window* window) {
 // Without a window manager F11 leaves the window at its size: within the grace period SDL's
 // size, and so the size drawn at, is the window's own again, each way.
 TEST(WindowSize, AToggleNoManagerCarriesOutEndsDrawnAtTheWindowsOwnSize) {
+  testing::keep_gl_driver_loaded();
   BareXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
   setenv("DISPLAY", x.display().c_str(), 1);
