@@ -99,6 +99,12 @@ class Scintilla : public GameInstance {
   }
 };
 
+// A camera point kept between lo and hi; where no point can keep the view inside (a view as
+// large as the room, or larger), the view is centred on the room instead.
+double keep_inside(double c, double lo, double hi, double room) {
+  return lo > hi ? room / 2 : std::clamp(c, lo, hi);
+}
+
 // Follows the left square; I, O and P zoom to half, normal and double size.
 class CameraZoom : public GameInstance {
  public:
@@ -134,8 +140,8 @@ class CameraZoom : public GameInstance {
     cx_ += (tx_ - cx_) / 15;
     cy_ += (ty_ - cy_) / 15;
     const RoomDef& r = rt().room_def();
-    cx_ = std::clamp(cx_, v.w / 2 + buff, std::max(v.w / 2 + buff, r.width - v.w / 2 - buff));
-    cy_ = std::clamp(cy_, v.h / 2 + buff, std::max(v.h / 2 + buff, r.height - v.h / 2 - buff));
+    cx_ = keep_inside(cx_, v.w / 2 + buff, r.width - v.w / 2 - buff, r.width);
+    cy_ = keep_inside(cy_, v.h / 2 + buff, r.height - v.h / 2 - buff, r.height);
     v.x = cx_ - v.w / 2;
     v.y = cy_ - v.h / 2;
   }
@@ -175,8 +181,8 @@ class Zoom : public GameInstance {
     v.w += (default_w_ * zoom - v.w) / 25;
     v.h += (default_h_ * zoom - v.h) / 25;
     const RoomDef& r = rt().room_def();
-    cx_ = std::clamp(cx_, half_w_, std::max(half_w_, r.width - half_w_));
-    cy_ = std::clamp(cy_, half_h_, std::max(half_h_, r.height - half_h_));
+    cx_ = keep_inside(cx_, half_w_, r.width - half_w_, r.width);
+    cy_ = keep_inside(cy_, half_h_, r.height - half_h_, r.height);
     v.x = cx_ - half_w_;
     v.y = cy_ - half_h_;
   }

@@ -7,7 +7,7 @@ namespace pel {
 
 void Coin::on_collision(Instance& /*other*/, KindId /*with*/) {
   G().score += 1;
-  rt().sounds().play(rule_.sound, 1, false);
+  rt().sounds().play(rule_.sound, 1, false, rt().pan_at(x));
   cut_into_shards(*this, "particle1", 100);
   // The other square touching it this frame finds it gone: one point.
   rt().destroy(*this);
@@ -23,7 +23,7 @@ void Coin::on_outside_room() {
   w.create("player_b_last0", x, y);
   Instance* right = w.first("player_right");
   if (right) w.create("player_b_last0", right->x, right->y);
-  w.sounds().play("chunk_player", 1, false);
+  w.sounds().play("chunk_player", 1, false, w.pan_at(x));
   if (right) w.destroy(*right);
   if (rule_.miss == CoinMiss::kFreezeAll)
     if (Instance* left = w.first("player_left")) w.destroy(*left);

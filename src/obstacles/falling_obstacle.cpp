@@ -29,7 +29,7 @@ void FallingObstacle::on_collision(Instance& /*other*/, KindId /*with*/) {
 }
 
 void FallingObstacle::shatter() {
-  rt().sounds().play("object_blast", 1, false);
+  rt().sounds().play("object_blast", 1, false, rt().pan_at(x));
   cut_into_shards(*this, "particle", 50);
   // A second square touching in the same frame finds it gone.
   rt().destroy(*this);

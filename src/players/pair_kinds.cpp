@@ -6,7 +6,7 @@ namespace pel {
 void Impact::on_create() {
   visible = false;
   rt().reseed_from_clock();
-  VoiceId v = rt().sounds().play("wallimpact", 1, false);
+  VoiceId v = rt().sounds().play("wallimpact", 1, false, rt().pan_at(x));
   rt().sounds().set_pitch(v, rt().random().range(0.8, 1.2));
 }
 

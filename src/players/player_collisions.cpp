@@ -36,7 +36,7 @@ void PlayingPlayer::kill() {
   Instance* partner = w.first(is_left() ? "player_right" : "player_left");
   w.create("player_b_last0", x, y);
   if (partner) w.create("player_b_last0", partner->x, partner->y);
-  w.sounds().play("chunk_player", 1, false);
+  w.sounds().play("chunk_player", 1, false, w.pan_at(x));
   // Both go in the first kill, so a second obstacle touched this frame runs nothing.
   if (partner) w.destroy(*partner);
   w.destroy(*this);

@@ -15,7 +15,7 @@ void wall_zone(Instance& square, int& sent, bool left, PictureId spark, bool buz
     rt.create("impact", x, square.y);
   }
   if (left ? x > 90 : x < 620) sent = 0;
-  if (left && buzz && beyond) rt.sounds().play("sound3", 5, false);
+  if (left && buzz && beyond) rt.sounds().play("sound3", 5, false, rt.pan_at(x));
   if (beyond && game.g.HD == 1) {
     edge_spark(game, left ? Channel::kLtop : Channel::kRtop, spark);
     edge_spark(game, left ? Channel::kLbottom : Channel::kRbottom, spark);

@@ -25,6 +25,7 @@ class Canvas {
   CanvasBackend& backend() { return *backend_; }
   // A new backend is told the drawing surface's size at once.
   void set_backend(CanvasBackend& backend) {
+    flush_lines();
     backend_ = &backend;
     backend_->set_surface_size(surface_w_, surface_h_);
   }

@@ -546,6 +546,13 @@ void Runtime::step(const std::vector<InputEvent>& events) {
   if (frame_hook_) frame_hook_();
 }
 
+double Runtime::pan_at(double x) const {
+  constexpr double kWidth = 0.5;
+  const double half = view_.w / 2;
+  if (!(half > 0)) return 0;
+  return kWidth * std::clamp((x - view_.x - half) / half, -1.0, 1.0);
+}
+
 void Runtime::draw_backdrop(PictureId backdrop) {
   canvas_.picture(backdrop, 0, 0, 0);
   const Picture* p = pictures_->get(backdrop);

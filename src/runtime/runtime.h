@@ -172,6 +172,9 @@ class Runtime {
   Vec2 screen_to_room(double x, double y) const {
     return {view_.x + x * view_.w / kScreenW, view_.y + y * view_.h / kScreenH};
   }
+  // Where a sound made at room x sits between the speakers: gently off centre, by where x
+  // shows across the view, at most halfway to either side.
+  double pan_at(double x) const;
   GameContext* context() const { return context_; }
   void set_context(GameContext* context) { context_ = context; }
   void post_notice(Notice notice) { notices_.push_back(std::move(notice)); }

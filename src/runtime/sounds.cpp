@@ -2,7 +2,7 @@
 
 namespace pel {
 
-VoiceId Sounds::play(std::string_view name, int priority, bool loop) {
+VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan) {
   if (trace_.enabled())
     trace_.begin(frame_, "sound")
         .str("name", name)
@@ -12,12 +12,15 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop) {
   SoundId id = bank_.find(name);
   const SoundData* s = bank_.get(id);
   if (!s) return 0;
-  if (loop) return mixer_.play(*s, id, priority, loop);
+  if (loop) return mixer_.play(*s, id, priority, loop, float(pan));
   auto last = last_start_.find(id);
   if (last != last_start_.end() && frame_ - last->second.frame < kRestartFrames &&
-      mixer_.is_voice_playing(last->second.voice))
+      mixer_.is_voice_playing(last->second.voice)) {
+    // The running voice follows where the sound is started now.
+    mixer_.set_pan(last->second.voice, float(pan));
     return last->second.voice;
-  const VoiceId voice = mixer_.play(*s, id, priority, loop);
+  }
+  const VoiceId voice = mixer_.play(*s, id, priority, loop, float(pan));
   if (voice != 0) last_start_[id] = {frame_, voice};
   return voice;
 }

@@ -19,7 +19,8 @@ class Sounds {
   // plays, is not doubled: the running voice is returned. A sound started every frame (the
   // edge buzz) would otherwise stack a copy a frame and roar.
   static constexpr long kRestartFrames = 3;
-  VoiceId play(std::string_view name, int priority, bool loop);
+  // `pan` as the mixer takes it: -1 left, 0 centre, 1 right.
+  VoiceId play(std::string_view name, int priority, bool loop, double pan = 0);
   void stop(std::string_view name);
   void stop_all();
   void set_pitch(VoiceId voice, double pitch) { mixer_.set_pitch(voice, float(pitch)); }

@@ -73,14 +73,40 @@ TEST_F(SoundsTest, EffectsAreShortAndLoopsLastEightToSixteenSeconds) {
   }
 }
 
-TEST_F(SoundsTest, LoopsJoinWithoutAJump) {
+TEST_F(SoundsTest, LoopsJoinWithoutAJumpInEitherChannel) {
   for (const std::string& name : kMusic) {
-    const auto& s = samples(name);
-    if (s.size() < 2) continue;
-    float body = 0;
-    for (size_t i = 1; i < s.size(); ++i) body = std::max(body, std::fabs(s[i] - s[i - 1]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), body) << name;
+    const SoundData* sound = bank().get(bank().find(name));
+    ASSERT_NE(sound, nullptr) << name;
+    for (const auto* s : {&sound->samples, &sound->right}) {
+      if (s->size() < 2) continue;
+      float body = 0;
+      for (size_t i = 1; i < s->size(); ++i)
+        body = std::max(body, std::fabs((*s)[i] - (*s)[i - 1]));
+      EXPECT_LE(std::fabs(s->front() - s->back()), body) << name;
+      EXPECT_LT(std::fabs(s->front()), 0.01f) << name << " clicks at its start";
+    }
   }
+}
+
+// The music is wide: its channels differ, by a part of what they share, never the bulk of it.
+// Effects are mono and take their place from where they happen.
+TEST_F(SoundsTest, MusicIsStereoWithSomeWidthAndEffectsAreMono) {
+  for (const std::string& name : kMusic) {
+    const SoundData* sound = bank().get(bank().find(name));
+    ASSERT_NE(sound, nullptr) << name;
+    ASSERT_EQ(sound->right.size(), sound->samples.size()) << name;
+    double mid = 0, side = 0;
+    for (size_t i = 0; i < sound->samples.size(); ++i) {
+      const double l = sound->samples[i], r = sound->right[i];
+      mid += (l + r) * (l + r);
+      side += (l - r) * (l - r);
+    }
+    const double ratio = std::sqrt(side / mid);
+    EXPECT_GT(ratio, 0.12) << name << " is nearly mono";
+    EXPECT_LT(ratio, 0.6) << name << " falls apart into two sides";
+  }
+  for (const std::string& name : kEffects)
+    EXPECT_TRUE(bank().get(bank().find(name))->right.empty()) << name;
 }
 
 }  // namespace

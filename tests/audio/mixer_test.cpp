@@ -53,6 +53,45 @@ TEST(Mixer, OneShotPlaysItsSamplesThenSilenceAndFreesItsVoice) {
   EXPECT_EQ(mixer.active_voices(), 0);
 }
 
+// A pan keeps the near channel full and turns the far one down; a stereo sound keeps its two
+// channels apart, and one whose right channel does not match plays as mono.
+TEST(Mixer, PanPlacesAVoiceAndStereoSoundsKeepTheirChannels) {
+  struct Case {
+    float pan, left, right;
+  };
+  const Case kCases[] = {
+      {-1, 0.4f, 0}, {-0.5f, 0.4f, 0.2f},        {0, 0.4f, 0.4f}, {0.5f, 0.2f, 0.4f}, {1, 0, 0.4f},
+      {7, 0, 0.4f},  {std::nanf(""), 0.4f, 0.4f}};
+  SoundData sound = constant(100, 0.4f);
+  for (const Case& c : kCases) {
+    Mixer mixer;
+    mixer.play(sound, 1, 1, false, c.pan);
+    float out[2] = {};
+    mixer.render(out, 1);
+    EXPECT_FLOAT_EQ(out[0], c.left) << c.pan;
+    EXPECT_FLOAT_EQ(out[1], c.right) << c.pan;
+  }
+  Mixer mixer;
+  VoiceId v = mixer.play(sound, 1, 1, false, -1);
+  mixer.set_pan(v, 1);
+  float out[2] = {};
+  mixer.render(out, 1);
+  EXPECT_FLOAT_EQ(out[0], 0) << "a playing voice moves";
+  EXPECT_FLOAT_EQ(out[1], 0.4f);
+
+  SoundData stereo = constant(100, 0.3f);
+  stereo.right.assign(100, -0.1f);
+  SoundData lopsided = constant(100, 0.3f);
+  lopsided.right.assign(50, -0.1f);
+  for (const SoundData* s : {&stereo, &lopsided}) {
+    Mixer m;
+    m.play(*s, 1, 1, true);
+    m.render(out, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.3f);
+    EXPECT_FLOAT_EQ(out[1], s == &stereo ? -0.1f : 0.3f);
+  }
+}
+
 TEST(Mixer, SilentWithoutVoicesAndEmptySoundsDoNotPlay) {
   Mixer mixer;
   for (float v : render(mixer, 16)) EXPECT_EQ(v, 0.0f);  // overwrites the 123s

@@ -34,6 +34,22 @@ TEST(SdlAudioOutput, MissingDriverWarnsOnceAndFallsBackToTheNullOutput) {
   EXPECT_FALSE(mixer.is_playing(1));
 }
 
+// ALSA asked for a card that is not there writes its own errors while SDL probes it: the
+// player sees the game's one line and nothing of the library's.
+TEST(SdlAudioOutput, AMissingAlsaCardShowsOnlyTheGamesOwnLine) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CARD", "pelmaxo-no-such-card", 1);
+  Mixer mixer;
+  testing::internal::CaptureStderr();
+  std::unique_ptr<AudioOutput> out = SdlAudioOutput::open(mixer);
+  std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("ALSA_CARD");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(count(err, "ALSA lib"), 0) << err;
+  EXPECT_EQ(count(err, "\n"), 1) << err;
+  EXPECT_EQ(count(err, "pelmaxo: no audio device ("), 1) << err;
+}
+
 TEST(SdlAudioOutput, DummyDeviceOpensQuietlyAndItsCallbackDrivesTheMixer) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Mixer mixer;

@@ -6,20 +6,10 @@
 #include <set>
 
 #include "directors/director_fixture.h"
+#include "support/backdrop_counter.h"
 
 namespace pel {
 namespace {
-
-// Counts the night backdrop's copies in the world.
-class BackdropCounter final : public NullCanvasBackend {
- public:
-  int copies = 0;
-  void begin_frame(Color) override { copies = 0; }
-  void picture(const Picture& pic, int, float, float, float, float, float, Color, float,
-               BlendMode) override {
-    copies += pic.name == "bg_night";
-  }
-};
 
 class ViewTiltTest : public testing::DirectorTest {
  protected:
@@ -104,7 +94,7 @@ TEST_F(ViewTiltTest, TheTrembleNeverSettles) {
 }
 
 TEST_F(ViewTiltTest, ATurnedViewSeesTheBackdropMirroredBeyondTheRoom) {
-  BackdropCounter canvas;
+  testing::BackdropCounter canvas;
   enter("game_playHD", {.canvas = &canvas});
   frame();
   EXPECT_EQ(canvas.copies, 1) << "a straight view sees the room alone";

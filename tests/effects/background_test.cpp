@@ -58,5 +58,34 @@ TEST_F(BackgroundTest, SparkBurstMakesTenPiecesAndTheCameraKeepsItsLastTarget) {
   EXPECT_NEAR(rt().view().x, x_with_player, 1.0) << "no left square: the camera stays put";
 }
 
+// A view as wide as the room cannot also keep 32 units inside it: it is centred instead,
+// from the first frame, and so is a view zoomed out past the room; a zoomed-in view follows.
+TEST_F(BackgroundTest, TheZoomCameraCentresAViewTooLargeForItsMarginsAndFollowsWhenIn) {
+  start("room0");
+  frame();
+  const View& v = rt().view();
+  EXPECT_EQ(v.x, 0);
+  EXPECT_EQ(v.y, 0);
+  struct Case {
+    Key key;
+    bool centred;
+  };
+  for (Case c : {Case{Key::kP, true}, Case{Key::kI, false}}) {
+    session_->run_frame({{InputEvent::Type::kKeyDown, c.key}});
+    session_->run_frame({{InputEvent::Type::kKeyUp, c.key}});
+    frames(300);
+    const Instance& p = the("player_left");
+    if (c.centred) {
+      EXPECT_GT(v.w, kScreenW * 1.9);
+      EXPECT_DOUBLE_EQ(v.x + v.w / 2, kScreenW / 2.0);
+      EXPECT_DOUBLE_EQ(v.y + v.h / 2, kScreenH / 2.0);
+    } else {
+      EXPECT_LT(v.w, kScreenW * 0.6);
+      EXPECT_NEAR(v.x + v.w / 2, p.x, 1);
+      EXPECT_NEAR(v.y + v.h / 2, p.y, 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pel

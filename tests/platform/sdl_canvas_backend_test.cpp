@@ -1,7 +1,6 @@
 // Draws known content through the SDL backend on the offscreen driver and reads it back.
 #include "platform/sdl/sdl_canvas_backend.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gl_driver.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/canvas.h"
 
@@ -97,23 +97,12 @@ Lit lit_pixels(const Image& image, int x0, int y0, int x1, int y1) {
   return lit;
 }
 
-// Mesa's GL driver keeps allocations it never frees and is unloaded before the leak check
-// runs, leaving nameless stacks. Keeping it loaded lets LeakSanitizer name it and skip it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa.so\nleak:_dri.so\nleak:libLLVM\nleak:libglapi.so\n";
-}
-
-void keep_gl_driver_loaded() {
-  for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-}
-
 using Draw = std::function<void(Canvas&)>;
 
 class SdlCanvasTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    keep_gl_driver_loaded();
+    testing::keep_gl_driver_loaded();
     std::string error;
     video_ = SdlVideo::open_offscreen(&error);
     bank_ = std::make_unique<PictureBank>();
@@ -201,7 +190,7 @@ TEST_F(SdlCanvasTest, BlendModesCombineWithWhatIsDrawn) {
   PictureId white = add(solid(40, 40, kWhite));
   for (const Case& k : cases) {
     for (bool textured : {false, true}) {
-      SCOPED_TRACE(testing::Message() << k.name << (textured ? ", picture" : ", triangles"));
+      SCOPED_TRACE(::testing::Message() << k.name << (textured ? ", picture" : ", triangles"));
       Image shown = frame([&](Canvas& c) {
         c.set_color(k.under);
         c.rectangle(0, 0, 200, 200, false);
@@ -241,7 +230,7 @@ TEST_F(SdlCanvasTest, StripSamplesTheTextureCoordinatesItIsGiven) {
   });
   for (int dx : {5, 50, 94}) {
     for (int dy : {5, 50, 94}) {
-      SCOPED_TRACE(testing::Message() << dx << "," << dy);
+      SCOPED_TRACE(::testing::Message() << dx << "," << dy);
       EXPECT_TRUE(pixel_is(shown, 100 + dx, 100 + dy, kGreen));
       EXPECT_TRUE(pixel_is(shown, 300 + dx, 100 + dy, kBlue));
       EXPECT_TRUE(pixel_is(shown, 300 + dx, 300 + dy, {255, 0, 255}));
@@ -300,7 +289,7 @@ TEST_F(SdlCanvasTest, TextIsDrawnWhereItsAlignmentPutsIt) {
       {HAlign::kRight, VAlign::kBottom, 620, 1000, 620 - w, 1000 - h},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+    SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
     Image shown = frame({}, [&](Canvas& c) {
       c.set_font(FontId::kTitle);
       c.set_halign(k.halign);
@@ -387,7 +376,7 @@ TEST_F(SdlCanvasTest, ScreenshotWritesTheShownFrameAsPng) {
 
 // A window whose shape is not 9:16 still shows, and reads back, the same 720x1280 picture.
 TEST(SdlCanvasLetterbox, OddWindowShowsTheSameLogicalFrame) {
-  keep_gl_driver_loaded();
+  testing::keep_gl_driver_loaded();
   std::string error;
   auto video = SdlVideo::open_offscreen(&error, 1000, 1000);
   if (!video) GTEST_SKIP() << error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/backdrop_counter.h"
 #include "support/game_fixture.h"
 
 namespace pel {
@@ -158,6 +159,25 @@ TEST_F(CollisionTest, ShakeAndFlashPlayOutAndLeaveTheViewAtRest) {
   EXPECT_NE(rt().find(flash), nullptr);
   frames(40);
   EXPECT_EQ(rt().find(flash), nullptr);
+}
+
+// A death shakes the view up to 45 units off the room: it sees the backdrop drawn out past the
+// room's edges, never an empty band, and the room alone again once the shake has ended.
+TEST_F(CollisionTest, AShakenViewSeesTheBackdropBeyondTheRoom) {
+  testing::BackdropCounter canvas;
+  canvas_ = &canvas;
+  start("game_playHD");
+  frame();
+  EXPECT_EQ(canvas.copies, 1);
+  rt().create("shake_playerdead", 0, 0);
+  for (int i = 0; i < 59; ++i) {
+    frame();
+    ASSERT_TRUE(rt().view().x != 0 || rt().view().y != 0);
+    EXPECT_EQ(canvas.copies, 9) << "frame " << i;
+  }
+  frame();
+  EXPECT_EQ(rt().view().x, 0);
+  EXPECT_EQ(canvas.copies, 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/runtime.h"
+
 namespace pel {
 namespace {
 
@@ -40,6 +42,24 @@ TEST(Sounds, AOneShotStartedEveryFrameIsNotStacked) {
     render(mixer, 1);
   }
   EXPECT_EQ(mixer.active_voices(), 3) << "starts far enough apart each get a voice";
+}
+
+// A sound sits where it happens across the view, at most halfway to either side.
+TEST(Sounds, APlaceAcrossTheViewPansGentlyAndFollowsTheView) {
+  RuntimeConfig config;
+  config.save_dir = "/nonexistent-unused";
+  Runtime rt(config);
+  struct Case {
+    double view_x, x, pan;
+  };
+  const Case kCases[] = {{0, 360, 0},     {0, 0, -0.5},   {0, 720, 0.5}, {0, 180, -0.25},
+                         {0, -500, -0.5}, {0, 5000, 0.5}, {360, 720, 0}, {-360, 0, 0}};
+  for (const Case& c : kCases) {
+    rt.view().x = c.view_x;
+    EXPECT_DOUBLE_EQ(rt.pan_at(c.x), c.pan) << c.view_x << " " << c.x;
+  }
+  rt.view().w = 0;
+  EXPECT_EQ(rt.pan_at(100), 0) << "no view, no place";
 }
 
 }  // namespace

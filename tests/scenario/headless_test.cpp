@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "support/game_fixture.h"
 
@@ -154,6 +157,42 @@ TEST_F(HeadlessRun, AudioRecordsTheMixOfTheFramesRunTheSameEachTime) {
   EXPECT_EQ(uint8_t(a[22]), 2) << "stereo";
   EXPECT_NE(a.find_first_not_of('\0', kHeader), std::string::npos) << "the music plays";
   EXPECT_EQ(run("--headless --frames 5 --audio " + (dir_ / "no" / "x.wav").string()), 2);
+}
+
+// The mix in its two channels: the energy of each, from a 16-bit stereo WAV.
+struct ChannelEnergy {
+  double left = 0, right = 0;
+};
+ChannelEnergy energy(const std::string& wav) {
+  ChannelEnergy e;
+  constexpr size_t kHeader = 44;
+  for (size_t i = kHeader; i + 3 < wav.size(); i += 4) {
+    auto sample = [&](size_t at) {
+      return double(int16_t(uint16_t(uint8_t(wav[at])) | uint16_t(uint8_t(wav[at + 1]) << 8)));
+    };
+    e.left += sample(i) * sample(i);
+    e.right += sample(i + 2) * sample(i + 2);
+  }
+  return e;
+}
+
+// The same run with and without the pair held at the left wall: what the wall adds (the buzz
+// of the left square and its click) sounds on the left, and the music alone is not mono.
+TEST_F(HeadlessRun, TheLeftWallSoundsOnTheLeftAndTheMusicIsWide) {
+  std::ofstream(dir_ / "datas.ini") << "[datas]\ncorvablitz1=1\n";
+  ChannelEnergy quiet, wall;
+  for (auto [input, out] : {std::pair{"# nothing\n", &quiet}, {"1 down left\n", &wall}}) {
+    const std::string wav = (dir_ / "mix.wav").string();
+    ASSERT_EQ(run("--headless --frames 240 --room game_playHD --seed 3 --save-dir " +
+                  dir_.string() + " --input " + script(input) + " --audio " + wav),
+              0)
+        << err_;
+    *out = energy(slurp(wav));
+  }
+  EXPECT_NE(quiet.left, quiet.right);
+  const double added_left = wall.left - quiet.left, added_right = wall.right - quiet.right;
+  EXPECT_GT(added_left, 0);
+  EXPECT_GT(added_left, 1.5 * added_right);
 }
 
 TEST_F(HeadlessRun, TheViewFitsTheDeviceGiven) {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "art/sounds/sequencer.h"
+#include "runtime/sound_data.h"
 
 namespace pel::art {
 
@@ -75,7 +76,28 @@ class NoteCache {
   std::map<std::tuple<int, int, int>, Samples> notes_;
 };
 
-void render_part(const Track& track, const Part& part, const std::vector<int>& kicks, Loop& mix) {
+// Both channels of the mix; a line is placed in them as the mixer places a voice.
+struct StereoMix {
+  Loop left, right;
+  void add(int at, const Samples& sound, float gain, float pan) {
+    add(at, sound, sound, gain, pan);
+  }
+  void add(int at, const Samples& to_left, const Samples& to_right, float gain, float pan) {
+    const PanGains g = pan_gains(pan);
+    left.add(at, to_left, gain * g.left);
+    right.add(at, to_right, gain * g.right);
+  }
+};
+
+// Where each line stands: the low end and the backbeat in the middle, the rest spread.
+constexpr float kArpPan = 0.6f, kLeadPan = -0.3f, kPadPan = -0.2f;
+constexpr float kHatPan = 0.45f, kClapPan = -0.25f;
+// The pad and the lead reach the right ear a moment after the left: each heard as one wide
+// sound leaning left, not as an echo.
+constexpr float kPadSpreadSeconds = 0.012f, kLeadSpreadSeconds = 0.009f;
+
+void render_part(const Track& track, const Part& part, float pan, const std::vector<int>& kicks,
+                 StereoMix& mix, float spread_seconds = 0) {
   if (part.level <= 0 || part.pattern.empty()) return;
   Loop loop(track.bpm, track.bars, track.swing);
   NoteCache cache(part.patch, loop.step_seconds(), part.gate);
@@ -109,52 +131,63 @@ void render_part(const Track& track, const Part& part, const std::vector<int>& k
     loop_echo(loop.samples(), delay, part.echo_feedback, part.echo_wet, 3200);
   }
   loop_pump(loop.samples(), kicks, part.pump, loop.step_seconds() * 3.5f);
-  mix.add(0, loop.samples(), part.level);
+  const int spread = to_samples(spread_seconds);
+  if (spread <= 0 || spread >= loop.length()) {
+    mix.add(0, loop.samples(), part.level, pan);
+    return;
+  }
+  // Turning the loop keeps it seamless: the late copy's tail is the loop's own start.
+  Samples late = loop.samples();
+  std::rotate(late.begin(), late.end() - spread, late.end());
+  mix.add(0, loop.samples(), late, part.level, pan);
 }
 
 // Drum levels are written against a full-scale kick; this sets the kit against the parts.
 constexpr float kDrumBus = 0.5f;
 
-void add_line(Loop& mix, std::string_view pattern, const Samples& hit, float level, int first,
-              int last) {
-  for (const Hit& h : read_pattern(pattern, mix.steps())) {
+void add_line(StereoMix& mix, std::string_view pattern, const Samples& hit, float level, float pan,
+              int first, int last) {
+  const Loop& grid = mix.left;
+  for (const Hit& h : read_pattern(pattern, grid.steps())) {
     if (h.step < first || h.step >= last) continue;
-    mix.add(mix.step_sample(h.step), hit, kDrumBus * level * drum_velocity(h.symbol));
+    mix.add(grid.step_sample(h.step), hit, kDrumBus * level * drum_velocity(h.symbol), pan);
   }
 }
 
 // Adds the drums and returns where the kicks land, for the parts that pump to them.
-std::vector<int> render_drums(const Track& track, Loop& mix) {
+std::vector<int> render_drums(const Track& track, StereoMix& mix) {
   const Drums& d = track.drums;
   const Samples kick_hit = kick(track.kit), snare_hit = snare(track.kit),
                 clap_hit = clap(track.kit), hat_hit = hat(track.kit, false),
                 open_hit = hat(track.kit, true);
-  const int steps = mix.steps();
+  const Loop& grid = mix.left;
+  const int steps = grid.steps();
   const int fill_from = d.fill.empty() ? steps : steps - kStepsPerBar;
-  add_line(mix, d.kick, kick_hit, d.kick_level, 0, steps);
-  add_line(mix, d.snare, snare_hit, d.snare_level, 0, fill_from);
-  add_line(mix, d.clap, clap_hit, d.clap_level, 0, steps);
-  add_line(mix, d.hat, hat_hit, d.hat_level, 0, steps);
-  add_line(mix, d.open_hat, open_hit, d.open_level, 0, steps);
+  add_line(mix, d.kick, kick_hit, d.kick_level, 0, 0, steps);
+  add_line(mix, d.snare, snare_hit, d.snare_level, 0, 0, fill_from);
+  add_line(mix, d.clap, clap_hit, d.clap_level, kClapPan, 0, steps);
+  add_line(mix, d.hat, hat_hit, d.hat_level, kHatPan, 0, steps);
+  add_line(mix, d.open_hat, open_hit, d.open_level, kHatPan, 0, steps);
 
   std::vector<int> kicks;
-  for (const Hit& h : read_pattern(d.kick, steps)) kicks.push_back(mix.step_sample(h.step));
+  for (const Hit& h : read_pattern(d.kick, steps)) kicks.push_back(grid.step_sample(h.step));
   for (const Hit& h : read_pattern(d.fill, kStepsPerBar)) {
     int step = fill_from + h.step;
+    int at = grid.step_sample(step);
     float v = kDrumBus * drum_velocity(h.symbol);
     switch (h.symbol) {
       case 'S':
       case 's':
-        mix.add(mix.step_sample(step), snare_hit, d.snare_level * v);
+        mix.add(at, snare_hit, d.snare_level * v, 0);
         break;
       case 'C':
       case 'c':
-        mix.add(mix.step_sample(step), clap_hit, d.clap_level * v);
+        mix.add(at, clap_hit, d.clap_level * v, kClapPan);
         break;
       case 'K':
       case 'k':
-        mix.add(mix.step_sample(step), kick_hit, d.kick_level * v);
-        kicks.push_back(mix.step_sample(step));
+        mix.add(at, kick_hit, d.kick_level * v, 0);
+        kicks.push_back(at);
         break;
       default:
         break;
@@ -165,19 +198,29 @@ std::vector<int> render_drums(const Track& track, Loop& mix) {
 
 }  // namespace
 
-Samples render(const Track& track) {
-  Loop mix(track.bpm, track.bars, track.swing);
+StereoLoop render(const Track& track) {
+  StereoMix mix{Loop(track.bpm, track.bars, track.swing), Loop(track.bpm, track.bars, track.swing)};
   const std::vector<int> kicks = render_drums(track, mix);
-  for (const Part* part : {&track.bass, &track.arp, &track.lead, &track.pad})
-    render_part(track, *part, kicks, mix);
+  render_part(track, track.bass, 0, kicks, mix);
+  render_part(track, track.arp, kArpPan, kicks, mix);
+  render_part(track, track.lead, kLeadPan, kicks, mix, kLeadSpreadSeconds);
+  render_part(track, track.pad, kPadPan, kicks, mix, kPadSpreadSeconds);
 
-  loop_high_pass(mix.samples(), 20);
-  Samples out = std::move(mix.samples());
+  StereoLoop out{std::move(mix.left.samples()), std::move(mix.right.samples())};
+  // Both channels take the same gains, so the picture between them stays where it was put.
+  auto scale_both = [&](float target) {
+    const float p = std::max(peak(out.left), peak(out.right));
+    if (p <= 0) return;
+    for (Samples* s : {&out.left, &out.right})
+      for (float& v : *s) v *= target / p;
+  };
+  for (Samples* s : {&out.left, &out.right}) loop_high_pass(*s, 20);
   // A gentle bus saturation glues the parts and tames the kick peaks.
-  scale_to_peak(out, 1.0f);
-  for (float& v : out) v = soft_clip(1.5f * v);
-  settle_seam(out);
-  scale_to_peak(out, kMusicPeak);
+  scale_both(1.0f);
+  for (Samples* s : {&out.left, &out.right})
+    for (float& v : *s) v = soft_clip(1.5f * v);
+  settle_seam(out.left, &out.right);
+  scale_both(kMusicPeak);
   return out;
 }
 

@@ -70,7 +70,13 @@ struct Track {
   Part bass, arp, lead, pad;
 };
 
-// Renders the track as one seamless loop peaking at kMusicPeak.
-Samples render(const Track& track);
+// A loop's two channels, as long as each other.
+struct StereoLoop {
+  Samples left, right;
+};
+
+// Renders the track as one seamless stereo loop peaking at kMusicPeak: the kick, the bass and
+// the snare in the middle, the other parts placed a little to either side.
+StereoLoop render(const Track& track);
 
 }  // namespace pel::art

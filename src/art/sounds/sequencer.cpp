@@ -103,27 +103,31 @@ void loop_pump(Samples& loop, const std::vector<int>& beats, float depth, float 
   for (size_t i = 0; i < loop.size(); ++i) loop[i] *= gain[i];
 }
 
-void settle_seam(Samples& loop) {
+void settle_seam(Samples& loop, Samples* other) {
   const int n = int(loop.size());
   const int window = std::min(n / 4, to_samples(0.012f));
-  if (n < 4) return;
-  auto at = [&](int i) { return loop[size_t((i % n + n) % n)]; };
+  if (n < 4 || (other && int(other->size()) != n)) return;
+  auto at = [&](const Samples& s, int i) { return std::fabs(s[size_t((i % n + n) % n)]); };
   int best = 0;
   float best_level = 2;
   for (int i = -window; i <= window; ++i) {
-    float level = std::max(std::fabs(at(i - 1)), std::fabs(at(i)));
+    float level = std::max(at(loop, i - 1), at(loop, i));
+    if (other) level = std::max({level, at(*other, i - 1), at(*other, i)});
     if (level < best_level) {
       best_level = level;
       best = i;
     }
   }
-  std::rotate(loop.begin(), loop.begin() + ((best % n + n) % n), loop.end());
   // A dip of a millisecond on each side of the seam, so both ends land on zero.
   const int soften = std::min(n / 4, to_samples(0.001f));
-  for (int i = 0; i < soften; ++i) {
-    float w = 0.5f - 0.5f * std::cos(kPi * float(i) / float(soften));
-    loop[size_t(i)] *= w;
-    loop[size_t(n - 1 - i)] *= w;
+  for (Samples* s : {&loop, other}) {
+    if (!s) continue;
+    std::rotate(s->begin(), s->begin() + ((best % n + n) % n), s->end());
+    for (int i = 0; i < soften; ++i) {
+      float w = 0.5f - 0.5f * std::cos(kPi * float(i) / float(soften));
+      (*s)[size_t(i)] *= w;
+      (*s)[size_t(n - 1 - i)] *= w;
+    }
   }
 }
 

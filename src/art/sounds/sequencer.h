@@ -57,7 +57,8 @@ void loop_high_pass(Samples& loop, float cutoff_hz);
 void loop_pump(Samples& loop, const std::vector<int>& beats, float depth, float recover);
 
 // Turns the loop so it begins at the quietest sample near its downbeat and softens the few
-// samples around the seam, so its first and last samples sit at zero. Stays periodic.
-void settle_seam(Samples& loop);
+// samples around the seam, so its first and last samples sit at zero. Stays periodic. A
+// stereo loop passes its other channel too: both turn together, quiet in both at the seam.
+void settle_seam(Samples& loop, Samples* other = nullptr);
 
 }  // namespace pel::art

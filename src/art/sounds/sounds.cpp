@@ -11,8 +11,8 @@
 namespace pel::art {
 
 namespace {
-void add(SoundBank& bank, std::string name, Samples samples) {
-  bank.add(SoundData{std::move(name), std::move(samples), 1.0f});
+void add(SoundBank& bank, std::string name, Samples samples, Samples right = {}) {
+  bank.add(SoundData{std::move(name), std::move(samples), std::move(right), 1.0f});
 }
 }  // namespace
 
@@ -20,7 +20,7 @@ void make_sounds(SoundBank& bank) {
   // The loops are the bulk of the work and independent: render them side by side while the
   // effects are made here. Each render is deterministic, so the result never depends on timing.
   const std::vector<Track> tracks = music_tracks();
-  std::vector<std::future<Samples>> music;
+  std::vector<std::future<StereoLoop>> music;
   for (const Track& track : tracks)
     music.push_back(
         std::async(std::launch::async | std::launch::deferred, [&track] { return render(track); }));
@@ -41,7 +41,10 @@ void make_sounds(SoundBank& bank) {
   effects.emplace_back("wallimpact11", coin_ping(1));
   effects.emplace_back("wallimpact111", coin_ping(2));
 
-  for (size_t i = 0; i < tracks.size(); ++i) add(bank, std::string(tracks[i].name), music[i].get());
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    StereoLoop loop = music[i].get();
+    add(bank, std::string(tracks[i].name), std::move(loop.left), std::move(loop.right));
+  }
   for (auto& [name, samples] : effects) add(bank, std::move(name), std::move(samples));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 
@@ -17,6 +18,31 @@ void SDLCALL fill(void* user, Uint8* stream, int len) {
   static_cast<Mixer*>(user)->render(reinterpret_cast<float*>(stream), frames);
 }
 
+// Without a sound card ALSA's library writes eight lines of its own errors to stderr while SDL
+// probes it, before the game's one clear line. While it lives, this gives the library (the
+// same copy SDL loads) a handler that says nothing, and puts the default back afterwards.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_) set_(&say_nothing);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);
+    if (lib_) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler set_ = nullptr;
+};
+
 std::unique_ptr<AudioOutput> silent(Mixer& mixer) {
   std::fprintf(stderr, "pelmaxo: no audio device (%s); the game runs silent\n", SDL_GetError());
   return std::make_unique<NullAudioOutput>(mixer);
@@ -25,6 +51,7 @@ std::unique_ptr<AudioOutput> silent(Mixer& mixer) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(mixer);
   SDL_AudioSpec want{};
   want.freq = kSampleRate;

@@ -91,6 +91,17 @@ void SdlVideo::poll_events(std::vector<InputEvent>& out) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       SDL_GetWindowSize(window_.get(), &w, &h);
   }
+  settle_window_size();
+}
+
+void SdlVideo::settle_window_size() {
+  int real_w = 0, real_h = 0, w = 0, h = 0;
+  if (!system_window_size(window_.get(), &real_w, &real_h)) return;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  if (!size_watch_.stale(w, h, real_w, real_h, double(SDL_GetTicks64()) / 1000.0)) return;
+  if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN)
+    SDL_SetWindowFullscreen(window_.get(), 0);
+  SDL_SetWindowSize(window_.get(), real_w, real_h);
 }
 
 void SdlVideo::pixel_size(int* w, int* h) const {

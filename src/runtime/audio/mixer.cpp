@@ -15,6 +15,11 @@ constexpr float kMaxPitch = 64.0f;
 // matching slope at the knee, so loud chords squash instead of clipping.
 constexpr float kKnee = 0.8f;
 
+// Pans stay within -1..1; NaN falls to the centre.
+float pan_range(float pan) {
+  return pan > -1 ? (pan < 1 ? pan : 1) : (pan <= -1 ? -1 : 0);
+}
+
 float soft_clip(float x) {
   float a = std::fabs(x);
   if (a <= kKnee) return x;
@@ -27,7 +32,7 @@ float soft_clip(float x) {
 
 Mixer::Mixer() : voices_(kVoices) {}
 
-VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop) {
+VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop, float pan) {
   if (sound.samples.empty()) return 0;
   std::lock_guard lock(mutex_);
   Voice* slot = nullptr;
@@ -51,6 +56,7 @@ VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop)
                 .handle = next_handle_++,
                 .priority = priority,
                 .loop = loop,
+                .pan = pan_range(pan),
                 .started = start_counter_++};
   return slot->handle;
 }
@@ -73,6 +79,12 @@ void Mixer::set_gain(VoiceId voice, float gain) {
   gain = gain > 0 ? gain : 0;
   std::lock_guard lock(mutex_);
   if (Voice* v = find_voice(voice)) v->gain = gain;
+}
+
+void Mixer::set_pan(VoiceId voice, float pan) {
+  pan = pan_range(pan);
+  std::lock_guard lock(mutex_);
+  if (Voice* v = find_voice(voice)) v->pan = pan;
 }
 
 void Mixer::stop(VoiceId voice) {
@@ -133,18 +145,25 @@ int Mixer::active_voices() const {
 
 void Mixer::mix_voice(Voice& v, float* out, int frames) {
   const std::vector<float>& s = v.sound->samples;
+  // A mono sound reads the same samples for both channels.
+  const std::vector<float>& r = v.sound->right.size() == s.size() ? v.sound->right : s;
   const size_t n = s.size();
   const double end = double(n);
   const float gain = v.gain * v.sound->gain;
+  const PanGains pan = pan_gains(v.pan);
+  const float left_gain = gain * pan.left, right_gain = gain * pan.right;
   double pos = v.pos;
   for (int f = 0; f < frames; ++f) {
     size_t i = size_t(pos);
     float t = float(pos - double(i));
-    float a = s[i];
     // Past the last sample a loop reads sample 0, so the loop point has no seam; a one-shot
     // fades into silence.
-    float b = i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-    out[2 * f] += gain * (a + (b - a) * t);
+    const size_t next = i + 1 < n ? i + 1 : 0;
+    const bool into_silence = i + 1 >= n && !v.loop;
+    float la = s[i], lb = into_silence ? 0.0f : s[next];
+    float ra = r[i], rb = into_silence ? 0.0f : r[next];
+    out[2 * f] += left_gain * (la + (lb - la) * t);
+    out[2 * f + 1] += right_gain * (ra + (rb - ra) * t);
     pos += v.pitch;
     if (pos >= end) {
       if (!v.loop) {
@@ -166,12 +185,7 @@ void Mixer::render(float* out, int frames) {
   if (paused_) return;
   for (Voice& v : voices_)
     if (v.sound) mix_voice(v, out, frames);
-  // Voices were summed into the left channel; apply master, bend, and copy to the right.
-  for (int f = 0; f < frames; ++f) {
-    float y = soft_clip(out[2 * f] * master_);
-    out[2 * f] = y;
-    out[2 * f + 1] = y;
-  }
+  for (int i = 0; i < 2 * frames; ++i) out[i] = soft_clip(out[i] * master_);
 }
 
 void NullAudioOutput::frame_tick(double seconds) {

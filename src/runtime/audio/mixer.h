@@ -21,8 +21,10 @@ class Mixer {
 
   Mixer();
 
-  // The sound is read in place: keep it alive until its voice ends or is stopped.
-  VoiceId play(const SoundData& sound, SoundId id, int priority, bool loop);
+  // The sound is read in place: keep it alive until its voice ends or is stopped. `pan` places
+  // it from -1 (left) through 0 (centre, full in both channels) to 1 (right).
+  VoiceId play(const SoundData& sound, SoundId id, int priority, bool loop, float pan = 0);
+  void set_pan(VoiceId voice, float pan);
   // Pitch factor (1 normal, 2 an octave up) of one voice, kept within 1/256..64.
   void set_pitch(VoiceId voice, float pitch);
   void set_gain(VoiceId voice, float gain);
@@ -40,8 +42,8 @@ class Mixer {
   bool is_voice_playing(VoiceId voice) const;
   int active_voices() const;
 
-  // Mixes frames of interleaved stereo into out (overwrites). The sum passes unchanged up to
-  // 0.8 and bends smoothly (tanh) above, so the output never leaves [-1, 1].
+  // Mixes frames of interleaved stereo into out (overwrites). Each channel's sum passes
+  // unchanged up to 0.8 and bends smoothly (tanh) above, so the output never leaves [-1, 1].
   void render(float* out, int frames);
 
  private:
@@ -54,6 +56,7 @@ class Mixer {
     double pos = 0;
     float pitch = 1;
     float gain = 1;
+    float pan = 0;
     uint64_t started = 0;  // start order, to pick the oldest of equal priority
   };
   Voice* find_voice(VoiceId voice);
