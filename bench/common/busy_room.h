@@ -2,19 +2,24 @@
 // late in a run with its score held between two bounds and the power form kept on.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/session.h"
 
 namespace pel::bench {
 
-inline std::unique_ptr<Session> play_room(CanvasBackend* canvas, const char* room = "game_playHD") {
+// Plays from the start room into `room`, saving into `save_dir` (by default one shared folder).
+inline std::unique_ptr<Session> play_room(CanvasBackend* canvas, const char* room = "game_playHD",
+                                          std::string save_dir = {}) {
   static const auto dir = std::filesystem::temp_directory_path() / "pelmaxo-bench";
   SessionOptions o;
   o.room = room;
-  o.save_dir = dir.string();
+  o.save_dir = save_dir.empty() ? dir.string() : std::move(save_dir);
   o.canvas = canvas;
   auto s = std::make_unique<Session>(o);
   while (s->rt().room_name() != room) s->run_frame();
@@ -52,17 +57,26 @@ struct SweepRoom {
 struct BusyRoom {
   std::unique_ptr<Session> s;
   int low, high;
-  BusyRoom(CanvasBackend* canvas, const char* room, int low_score, int high_score)
-      : s(play_room(canvas, room)), low(low_score), high(high_score) {
+  BusyRoom(CanvasBackend* canvas, const char* room, int low_score, int high_score,
+           std::string save_dir = {})
+      : s(play_room(canvas, room, std::move(save_dir))), low(low_score), high(high_score) {
     for (int i = 0; i < 600; ++i) s->run_frame(next_keys());  // fill the room first
   }
   // The endless room above 150 points: everything falls at full speed on the shortest interval.
   explicit BusyRoom(CanvasBackend* canvas = nullptr)
       : BusyRoom(canvas, "game_play", 151, 1 << 30) {}
+  // Keeps the power form from running out (its steady timers are held up), so a long run never
+  // sees the pair come back and die.
+  bool hold_power = false;
   std::vector<InputEvent> next_keys() {
     using T = InputEvent::Type;
     int& score = s->game().g.score;
     if (score < low || score > high) score = low;
+    if (hold_power) {
+      for (const auto& [kind, timer] : {std::pair{"power_pleft", 3}, std::pair{"power_pright", 1}})
+        if (Instance* sq = s->rt().first(kind); sq && sq->timer(timer) > 0)
+          sq->set_timer(timer, std::max(sq->timer(timer), 60));
+    }
     auto ev = keys_for(s->rt().frame());
     ev.push_back({s->rt().exists("player_left") ? T::kKeyDown : T::kKeyUp, Key::kQ});
     return ev;
