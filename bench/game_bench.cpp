@@ -18,7 +18,9 @@ using pel::bench::SweepRoom;
 // Times one half of each frame: the logic (step) or the draw phase; the other half and the
 // room change still run, untimed, so the game goes on as it would.
 template <class Keys>
-void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_draw) {
+void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_draw,
+                 const pel::SdlCanvasBackend* real = nullptr) {
+  long draws = 0;
   for (auto _ : state) {
     if (time_draw) state.PauseTiming();
     s.step(keys());
@@ -29,8 +31,10 @@ void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_
     s.draw();
     if (time_draw) state.PauseTiming();
     s.finish();
+    if (real) draws += real->draws_last_frame();
     state.ResumeTiming();
   }
+  if (real) state.counters["draws"] = double(draws) / double(state.iterations());
   state.counters["instances"] = s.rt().instance_count();
   state.counters["particles"] = s.rt().particles().live_particles();
 }
@@ -59,7 +63,7 @@ void BM_DrawOffscreenGL(benchmark::State& state) {
   auto video = offscreen(state);
   if (!video) return;
   SweepRoom r(&video->canvas());
-  time_frames(state, *r.s, r.keys(), true);
+  time_frames(state, *r.s, r.keys(), true, &video->canvas());
 }
 BENCHMARK(BM_DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +83,7 @@ void BM_BusyDrawOffscreenGL(benchmark::State& state) {
   auto video = offscreen(state);
   if (!video) return;
   BusyRoom r(&video->canvas());
-  time_frames(state, *r.s, r.keys(), true);
+  time_frames(state, *r.s, r.keys(), true, &video->canvas());
 }
 BENCHMARK(BM_BusyDrawOffscreenGL)->Unit(benchmark::kMillisecond);
 
@@ -109,7 +113,7 @@ void BM_Level25DrawOffscreenGL(benchmark::State& state) {
   auto video = offscreen(state);
   if (!video) return;
   BusyRoom r = level25(&video->canvas());
-  time_frames(state, *r.s, r.keys(), true);
+  time_frames(state, *r.s, r.keys(), true, &video->canvas());
 }
 BENCHMARK(BM_Level25DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 

@@ -575,8 +575,9 @@ void Runtime::draw() {
     Instance* in = order_[i].get();
     if (in->alive_ && in->active && in->visible) items.push_back({in->depth, i, in, -1});
   }
-  for (ParticleSystemId s : particles_.systems())
-    items.push_back({particles_.system_depth(s), order_.size() + size_t(s), nullptr, s});
+  particles_.each_system([&](ParticleSystemId s, int depth) {
+    items.push_back({depth, order_.size() + size_t(s), nullptr, s});
+  });
   // Larger depth is further back; equal depths keep instance order.
   std::stable_sort(items.begin(), items.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

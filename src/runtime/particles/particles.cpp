@@ -52,21 +52,21 @@ double jitter(Random& random, double wobble) {
   return wobble != 0 ? random.range(-wobble, wobble) : 0.0;
 }
 
-// Ages and moves a particle by one frame; false when its life is over.
-bool step(Particle& p, const ParticleType& t, Random& random) {
+// Ages and moves a particle by one frame; false when its life is over. `gravity` is the type's
+// pull as a vector, worked out once a frame for the whole type.
+bool step(Particle& p, const ParticleType& t, Vec2 gravity, Random& random) {
   if (++p.age >= p.life) return false;
   p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
-  p.dir += t.dir_incr + jitter(random, t.dir_wobble);
+  if (t.dir_incr != 0 || t.dir_wobble != 0) {
+    p.dir += t.dir_incr + jitter(random, t.dir_wobble);
+    p.heading = unit_vector(p.dir);
+  }
   p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
   p.angle += t.orient_incr + jitter(random, t.orient_wobble);
-  if (t.gravity != 0) {
-    const Vec2 g = unit_vector(t.gravity_dir);
-    p.vx_gravity += t.gravity * g.x;
-    p.vy_gravity -= t.gravity * g.y;
-  }
-  const Vec2 d = unit_vector(p.dir);
-  p.x += p.speed * d.x + p.vx_gravity;
-  p.y += -p.speed * d.y + p.vy_gravity;
+  p.vx_gravity += gravity.x;
+  p.vy_gravity -= gravity.y;
+  p.x += p.speed * p.heading.x + p.vx_gravity;
+  p.y += -p.speed * p.heading.y + p.vy_gravity;
   return true;
 }
 
@@ -89,19 +89,31 @@ double mix(double a, double b, double along) {
   return a + (b - a) * along;
 }
 
+// Channels lie in 0..255, so adding a half and truncating rounds as lround does.
 uint8_t mix_channel(uint8_t a, uint8_t b, double along) {
-  return uint8_t(std::clamp(std::lround(mix(a, b, along)), 0L, 255L));
+  return uint8_t(std::clamp(mix(a, b, along), 0.0, 255.0) + 0.5);
 }
 
 Color mix(Color a, Color b, double along) {
   return {mix_channel(a.r, b.r, along), mix_channel(a.g, b.g, along), mix_channel(a.b, b.b, along)};
 }
 
+Color color_at(const ParticleType& t, double life_t) {
+  if (t.color_stops <= 1) return t.colors[0];
+  const Span s = span(t.color_stops, life_t);
+  return mix(t.colors[s.from], t.colors[s.to], s.along);
+}
+
+double alpha_at(const ParticleType& t, double life_t) {
+  if (t.alpha_stops <= 1) return t.alphas[0];
+  const Span s = span(t.alpha_stops, life_t);
+  return mix(t.alphas[s.from], t.alphas[s.to], s.along);
+}
+
 // Direction the particle last moved in (its speed plus gravity), or its own direction at rest.
 double motion_direction(const Particle& p) {
-  const Vec2 d = unit_vector(p.dir);
-  const double vx = p.speed * d.x + p.vx_gravity;
-  const double vy = -p.speed * d.y + p.vy_gravity;
+  const double vx = p.speed * p.heading.x + p.vx_gravity;
+  const double vy = -p.speed * p.heading.y + p.vy_gravity;
   if (vx == 0 && vy == 0) return p.dir;
   return std::atan2(-vy, vx) / kDegToRad;
 }
@@ -162,6 +174,7 @@ void ParticleWorld::spawn(System& sys, ParticleTypeId type_id, double x, double 
   p.life = std::max(1, random_.irange(t->life_min, t->life_max));
   p.speed = std::max(0.0, random_.range(t->speed_min, t->speed_max));
   p.dir = random_.range(t->dir_min, t->dir_max);
+  p.heading = unit_vector(p.dir);
   p.size = std::max(0.0, random_.range(t->size_min, t->size_max));
   p.angle = random_.range(t->orient_min, t->orient_max);
   p.frame = t->random_frame ? random_.irange(0, kFrameSpread - 1) : 0;
@@ -232,6 +245,16 @@ void ParticleWorld::burst(ParticleSystemId system, EmitterId emitter, ParticleTy
 }
 
 void ParticleWorld::update() {
+  gravity_.resize(types_.size());
+  for (size_t i = 0; i < types_.size(); ++i) {
+    const ParticleType* t = types_[i].get();
+    if (!t || t->gravity == 0) {
+      gravity_[i] = {0, 0};
+      continue;
+    }
+    const Vec2 g = unit_vector(t->gravity_dir);
+    gravity_[i] = {t->gravity * g.x, t->gravity * g.y};
+  }
   for (const auto& slot : systems_) {
     if (!slot) continue;
     System& sys = *slot;
@@ -244,7 +267,7 @@ void ParticleWorld::update() {
     size_t kept = 0;
     for (size_t i = 0; i < older; ++i) {
       const ParticleType* t = live(types_, ps[i].type);
-      if (!t || !step(ps[i], *t, random_)) continue;
+      if (!t || !step(ps[i], *t, gravity_[size_t(ps[i].type)], random_)) continue;
       if (kept != i) ps[kept] = ps[i];
       ++kept;
     }
@@ -265,11 +288,8 @@ void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
     const Picture* pic = pictures.get(t->picture);
     if (!pic || pic->frames.empty()) continue;
     const double life_t = double(p.age) / p.life;
-    const Span alpha_span = span(t->alpha_stops, life_t);
-    const Span color_span = span(t->color_stops, life_t);
-    const double alpha =
-        mix(t->alphas[alpha_span.from], t->alphas[alpha_span.to], alpha_span.along);
-    const Color color = mix(t->colors[color_span.from], t->colors[color_span.to], color_span.along);
+    const double alpha = alpha_at(*t, life_t);
+    const Color color = color_at(*t, life_t);
     const double angle = p.angle + (t->orient_relative ? motion_direction(p) : 0.0);
     const int frame = draw_frame(p, *t, pic->frame_count(), life_t);
     canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
@@ -281,8 +301,7 @@ void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
 
 std::vector<ParticleSystemId> ParticleWorld::systems() const {
   std::vector<ParticleSystemId> ids;
-  for (size_t i = 0; i < systems_.size(); ++i)
-    if (systems_[i]) ids.push_back(ParticleSystemId(i));
+  each_system([&](ParticleSystemId id, int) { ids.push_back(id); });
   return ids;
 }
 
