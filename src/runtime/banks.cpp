@@ -27,7 +27,7 @@ const Picture* PictureBank::get(PictureId id) const {
 }
 
 PictureId PictureBank::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? kNoPicture : it->second;
 }
 
@@ -50,7 +50,7 @@ const SoundData* SoundBank::get(SoundId id) const {
 }
 
 SoundId SoundBank::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? kNoSound : it->second;
 }
 

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/name_map.h"
+
 namespace pel {
 
 // One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row.
@@ -60,7 +62,7 @@ class PictureBank {
 
  private:
   std::vector<Picture> pictures_;
-  std::unordered_map<std::string, PictureId> by_name_;  // handlers look pictures up each frame
+  NameMap<PictureId> by_name_;  // handlers look pictures up each frame
 };
 
 }  // namespace pel

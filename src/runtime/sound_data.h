@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/name_map.h"
+
 namespace pel {
 
 constexpr int kSampleRate = 44100;
@@ -29,7 +31,7 @@ class SoundBank {
 
  private:
   std::vector<SoundData> sounds_;
-  std::unordered_map<std::string, SoundId> by_name_;
+  NameMap<SoundId> by_name_;
 };
 
 }  // namespace pel

@@ -1,19 +1,21 @@
 // Counts the draw calls the renderer makes in a frame. With batching on, SDL's OpenGL renderer
 // sends a run of geometry with the same texture and blend mode as one draw; a copy is a draw of
-// its own, and a copy, a clear or a change of target ends the run.
+// its own, and a copy, a clear or a change of target ends the run. With batching off every
+// geometry call is a draw.
 #pragma once
 
 namespace pel {
 
 class DrawCounter {
  public:
+  explicit DrawCounter(bool batching = true) : batching_(batching) {}
   void begin_frame() {
     last_frame_ = draws_;
     draws_ = 0;
     run_open_ = false;
   }
   void geometry(const void* texture, int blend) {
-    if (run_open_ && texture == texture_ && blend == blend_) return;
+    if (batching_ && run_open_ && texture == texture_ && blend == blend_) return;
     ++draws_;
     run_open_ = true;
     texture_ = texture;
@@ -28,6 +30,7 @@ class DrawCounter {
   int last_frame() const { return last_frame_; }
 
  private:
+  bool batching_;
   int draws_ = 0;
   int last_frame_ = 0;
   bool run_open_ = false;

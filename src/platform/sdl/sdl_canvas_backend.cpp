@@ -75,7 +75,11 @@ int for_each_line(std::string_view text, Fn fn) {
 
 }  // namespace
 
-SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      text_(renderer),
+      // The renderer read the hint when it was made; SDL_RENDER_BATCHING=0 turns it off.
+      draws_(SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_TRUE)) {}
 
 SdlCanvasBackend::~SdlCanvasBackend() = default;
 
