@@ -122,12 +122,36 @@ double alpha_at(const ParticleType& t, double life_t) {
   return mix(t.alphas[s.from], t.alphas[s.to], s.along);
 }
 
+// atan2 in degrees, to within about 1e-13 of the library's: two half-angle steps bring the
+// tangent below tan(pi / 16), where a short odd series is exact to the last bits that matter.
+// A library atan2 per particle per frame was the largest single cost of a busy frame.
+double atan2_degrees(double y, double x) {
+  const double ax = std::abs(x), ay = std::abs(y);
+  const bool steep = ay > ax;
+  double z = steep ? ax / ay : ay / ax;  // in [0, 1]
+  z = z / (1 + std::sqrt(1 + z * z));
+  z = z / (1 + std::sqrt(1 + z * z));
+  const double z2 = z * z;
+  double a =
+      z *
+      (1 +
+       z2 * (-1.0 / 3 +
+             z2 * (1.0 / 5 +
+                   z2 * (-1.0 / 7 +
+                         z2 * (1.0 / 9 +
+                               z2 * (-1.0 / 11 + z2 * (1.0 / 13 + z2 * (-1.0 / 15 + z2 / 17))))))));
+  a *= 4;
+  if (steep) a = kPi / 2 - a;
+  if (x < 0) a = kPi - a;
+  return (std::signbit(y) ? -a : a) / kDegToRad;
+}
+
 // Direction the particle last moved in (its speed plus gravity), or its own direction at rest.
 double motion_direction(const Particle& p) {
   const double vx = p.speed * p.heading.x + p.vx_gravity;
   const double vy = -p.speed * p.heading.y + p.vy_gravity;
   if (vx == 0 && vy == 0) return p.dir;
-  return std::atan2(-vy, vx) / kDegToRad;
+  return atan2_degrees(-vy, vx);
 }
 
 int draw_frame(const Particle& p, const ParticleType& t, int frame_count, double life_t) {
@@ -305,8 +329,8 @@ void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
     const double angle = p.angle + (t->orient_relative ? motion_direction(p) : 0.0);
     const int frame = draw_frame(p, *t, pic->frame_count(), life_t);
     canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
-    canvas.picture(t->picture, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
-                   color, alpha);
+    canvas.picture_frame(*pic, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
+                         color, alpha);
   }
   canvas.set_blend(before);
 }
