@@ -148,6 +148,7 @@ int run_headless(Options& o) {
     if (!parsed) return bad(o.input_path + ": " + error);
     script = std::move(*parsed);
   }
+  pel::prepare_art();  // made while SDL starts
   std::unique_ptr<pel::SdlVideo> video;
   if (!o.screenshots.empty()) {
     std::string error;
@@ -187,6 +188,8 @@ double percentile(std::vector<double> v, double p) {
 }
 
 int run_window(Options& o) {
+  // Made while the window opens; loops beyond the first follow during play.
+  pel::prepare_art(true);
   std::string error;
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);

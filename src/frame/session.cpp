@@ -1,24 +1,52 @@
 #include "frame/session.h"
 
+#include <future>
+
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
 
 namespace pel {
 
+namespace {
+
+// The art of the process, made on threads of their own from the first ask on, so a window can
+// open while they are made.
+struct Art {
+  PictureBank pictures_made;
+  SoundBank sounds;
+  std::future<void> pictures =
+      std::async(std::launch::async, [this] { art::make_pictures(pictures_made); });
+  std::future<void> music;  // before the job that sets it
+  std::future<void> sounds_started =
+      std::async(std::launch::async, [this] { music = art::make_sounds_in_background(sounds); });
+  bool music_in_background = false;
+};
+
+Art& art_jobs() {
+  static Art art;
+  return art;
+}
+
+}  // namespace
+
+void prepare_art(bool music_in_background) {
+  art_jobs().music_in_background = music_in_background;
+}
+
 const PictureBank& game_pictures() {
-  static const PictureBank bank = [] {
-    PictureBank b;
-    art::make_pictures(b);
-    return b;
+  static const PictureBank& bank = []() -> const PictureBank& {
+    art_jobs().pictures.wait();
+    return art_jobs().pictures_made;
   }();
   return bank;
 }
 
 const SoundBank& game_sounds() {
-  static const SoundBank bank = [] {
-    SoundBank b;
-    art::make_sounds(b);
-    return b;
+  static const SoundBank& bank = []() -> const SoundBank& {
+    Art& art = art_jobs();
+    art.sounds_started.wait();
+    if (!art.music_in_background) art.music.wait();
+    return art.sounds;
   }();
   return bank;
 }

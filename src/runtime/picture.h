@@ -53,6 +53,8 @@ constexpr PictureId kNoPicture = -1;
 class PictureBank {
  public:
   PictureId add(Picture picture);
+  // Adds every picture of another bank, in its order.
+  void append(PictureBank other);
   const Picture* get(PictureId id) const;
   // kNoPicture when no picture has that name.
   PictureId find(std::string_view name) const;

@@ -9,10 +9,12 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop) {
         .num("priority", priority)
         .num("loop", loop)
         .end();
-  SoundId id = bank_.find(name);
-  const SoundData* s = bank_.get(id);
-  if (!s) return 0;
-  return mixer_.play(*s, id, priority, loop);
+  const SoundId id = bank_.find(name);
+  // A loop still being rendered in the background is not waited for: another plays in its
+  // place, under its name, so stopping it by name still works.
+  const SoundId source = bank_.ready(id) || id == kNoSound ? id : bank_.stand_in();
+  if (!bank_.ready(source)) return 0;
+  return mixer_.play(*bank_.get(source), id, priority, loop);
 }
 
 void Sounds::stop(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "art/sounds/sounds.h"
 
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,38 +12,52 @@
 namespace pel::art {
 
 namespace {
-void add(SoundBank& bank, std::string name, Samples samples) {
-  bank.add(SoundData{std::move(name), std::move(samples), 1.0f});
+
+void add_effects(SoundBank& bank) {
+  auto add = [&bank](std::string name, Samples samples) {
+    bank.add(SoundData{std::move(name), std::move(samples), 1.0f});
+  };
+  add("wallimpact", wall_impact());
+  add("sound3", edge_buzz());
+  add("chunk_player", player_death());
+  add("object_blast", object_blast());
+  add("object_closed", object_closed());
+  add("powerup", powerup());
+  add("levelup", level_up());
+  add("stage1", stage_jingle(1));
+  add("stage2", stage_jingle(2));
+  add("winner", winner());
+  add("button", button_tick());
+  add("wallimpact1", coin_ping(0));
+  add("wallimpact11", coin_ping(1));
+  add("wallimpact111", coin_ping(2));
 }
+
 }  // namespace
 
+std::future<void> make_sounds_in_background(SoundBank& bank) {
+  // The loops are the bulk of the work and independent: each renders on a thread of its own
+  // while the effects are made here. Each render is deterministic, so the result never depends
+  // on timing, only when it is there.
+  auto tracks = std::make_shared<const std::vector<Track>>(music_tracks());
+  std::vector<std::future<void>> loops;
+  for (size_t i = 0; i < tracks->size(); ++i) {
+    const PendingSound slot = bank.add_pending(std::string((*tracks)[i].name));
+    if (i == 0) bank.set_stand_in(bank.size() - 1);
+    loops.push_back(
+        std::async(std::launch::async, [tracks, i, slot] { slot.fill(render((*tracks)[i])); }));
+  }
+  add_effects(bank);
+  // The first loop (the home screen's) is there before the first frame.
+  loops.front().wait();
+  auto rest = std::make_shared<std::vector<std::future<void>>>(std::move(loops));
+  return std::async(std::launch::async, [rest] {
+    for (auto& loop : *rest) loop.wait();
+  });
+}
+
 void make_sounds(SoundBank& bank) {
-  // The loops are the bulk of the work and independent: render them side by side while the
-  // effects are made here. Each render is deterministic, so the result never depends on timing.
-  const std::vector<Track> tracks = music_tracks();
-  std::vector<std::future<Samples>> music;
-  for (const Track& track : tracks)
-    music.push_back(
-        std::async(std::launch::async | std::launch::deferred, [&track] { return render(track); }));
-
-  std::vector<std::pair<std::string, Samples>> effects;
-  effects.emplace_back("wallimpact", wall_impact());
-  effects.emplace_back("sound3", edge_buzz());
-  effects.emplace_back("chunk_player", player_death());
-  effects.emplace_back("object_blast", object_blast());
-  effects.emplace_back("object_closed", object_closed());
-  effects.emplace_back("powerup", powerup());
-  effects.emplace_back("levelup", level_up());
-  effects.emplace_back("stage1", stage_jingle(1));
-  effects.emplace_back("stage2", stage_jingle(2));
-  effects.emplace_back("winner", winner());
-  effects.emplace_back("button", button_tick());
-  effects.emplace_back("wallimpact1", coin_ping(0));
-  effects.emplace_back("wallimpact11", coin_ping(1));
-  effects.emplace_back("wallimpact111", coin_ping(2));
-
-  for (size_t i = 0; i < tracks.size(); ++i) add(bank, std::string(tracks[i].name), music[i].get());
-  for (auto& [name, samples] : effects) add(bank, std::move(name), std::move(samples));
+  make_sounds_in_background(bank).wait();
 }
 
 }  // namespace pel::art
