@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up against a bare SDL program, side by side: the two run in turn, PAIRS times, on SDL's
-# offscreen video driver (no display needed) and the dummy audio driver. Prints the medians, their
-# ratio, and the peak memory of each.
+# offscreen video driver (no display needed) and the dummy audio driver. The time is from launch
+# to the first present. Prints the medians, their ratio, and the peak memory of each.
 #   bash scripts/startup.sh [BENCH_STARTUP_BINARY] [PAIRS]   (default ./build/bench_startup 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,10 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for ((i = 0; i < pairs; i++)); do
   for mode in bare game; do
-    start=$(date +%s%N)
-    "$bin" "$mode" >"$work/out" 2>/dev/null
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000)) >>"$work/$mode.us"
+    PELMAXO_LAUNCH_NS=$(date +%s%N) "$bin" "$mode" >"$work/out" 2>/dev/null
+    awk '/first_frame_us/ {print $2}' "$work/out" >>"$work/$mode.us"
     awk '/peak_kb/ {print $2}' "$work/out" >>"$work/$mode.kb"
   done
 done

@@ -5,12 +5,16 @@
 //   bench_startup game   the game as the window opens it: the same window and renderer, the
 //                        audio device, the pictures and sounds, the first frame drawn and shown
 //
-// Each prints its peak resident memory in kB on exit.
+// Each prints the microseconds from its launch (the nanosecond clock time the caller puts in
+// PELMAXO_LAUNCH_NS just before it starts the program) to the first present, and its peak
+// resident memory in kB on exit (the game's after every loop is made, as in play).
 #include <SDL.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +23,15 @@
 #include "platform/sdl/sdl_video.h"
 
 namespace {
+
+void first_present() {
+  const char* launch = std::getenv("PELMAXO_LAUNCH_NS");
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long ns = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+  if (launch) std::printf("first_frame_us %lld\n", (ns - std::atoll(launch)) / 1000);
+  std::fflush(stdout);
+}
 
 long peak_kb() {
   rusage u{};
@@ -37,6 +50,7 @@ int bare() {
   SDL_SetRenderDrawColor(renderer, 6, 8, 20, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  first_present();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
@@ -44,9 +58,15 @@ int bare() {
 }
 
 int game() {
-  pel::prepare_art(true);  // as the window's start-up does
+  if (!getenv("NOPREP")) pel::prepare_art(true);  // as the window's start-up does
   std::string error;
   auto video = pel::SdlVideo::open_window(pel::kScreenW, pel::kScreenH, false, &error);
+  first_present();
+  pel::prepare_art(true);
+  pel::game_pictures();
+  first_present();
+  pel::game_sounds();
+  first_present();
   if (!video) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -58,6 +78,9 @@ int game() {
   if (!session.ok()) return 1;
   session.set_audio_output(pel::SdlAudioOutput::open(session.rt().mixer()));
   session.run_frame();
+  first_present();
+  // Every loop made, as a session that plays on has them.
+  pel::finish_art();
   return 0;
 }
 

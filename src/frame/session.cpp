@@ -33,6 +33,13 @@ void prepare_art(bool music_in_background) {
   art_jobs().music_in_background = music_in_background;
 }
 
+void finish_art() {
+  Art& art = art_jobs();
+  art.pictures.wait();
+  art.sounds_started.wait();
+  art.music.wait();
+}
+
 const PictureBank& game_pictures() {
   static const PictureBank& bank = []() -> const PictureBank& {
     art_jobs().pictures.wait();

@@ -31,6 +31,8 @@ struct SessionOptions {
 // screen's loop are made, the other loops following (a loop not made yet plays as the home
 // screen's). Without it, as in headless runs, every loop is made first, so runs replay exactly.
 void prepare_art(bool music_in_background = false);
+// Waits until every picture and loop is made.
+void finish_art();
 const PictureBank& game_pictures();
 const SoundBank& game_sounds();
 

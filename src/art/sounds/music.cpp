@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "art/sounds/sequencer.h"
 
@@ -75,8 +77,9 @@ class NoteCache {
   std::map<std::tuple<int, int, int>, Samples> notes_;
 };
 
-void render_part(const Track& track, const Part& part, const std::vector<int>& kicks, Loop& mix) {
-  if (part.level <= 0 || part.pattern.empty()) return;
+// One part on its own (empty when it is silent), to be added to the mix at its level.
+Samples render_part(const Track& track, const Part& part, const std::vector<int>& kicks) {
+  if (part.level <= 0 || part.pattern.empty()) return {};
   Loop loop(track.bpm, track.bars, track.swing);
   NoteCache cache(part.patch, loop.step_seconds(), part.gate);
   const int base = track.tonic + part.octave;
@@ -109,7 +112,7 @@ void render_part(const Track& track, const Part& part, const std::vector<int>& k
     loop_echo(loop.samples(), delay, part.echo_feedback, part.echo_wet, 3200);
   }
   loop_pump(loop.samples(), kicks, part.pump, loop.step_seconds() * 3.5f);
-  mix.add(0, loop.samples(), part.level);
+  return std::move(loop.samples());
 }
 
 // Drum levels are written against a full-scale kick; this sets the kit against the parts.
@@ -168,8 +171,15 @@ std::vector<int> render_drums(const Track& track, Loop& mix) {
 Samples render(const Track& track) {
   Loop mix(track.bpm, track.bars, track.swing);
   const std::vector<int> kicks = render_drums(track, mix);
-  for (const Part* part : {&track.bass, &track.arp, &track.lead, &track.pad})
-    render_part(track, *part, kicks, mix);
+  // The parts render side by side (the first loop holds up the first frame) and join the mix
+  // in a fixed order, so the sum is the same to the bit.
+  const Part* parts[] = {&track.bass, &track.arp, &track.lead, &track.pad};
+  std::vector<std::future<Samples>> rendered;
+  for (const Part* part : parts)
+    rendered.push_back(std::async(
+        std::launch::async, [&track, part, &kicks] { return render_part(track, *part, kicks); }));
+  for (size_t i = 0; i < rendered.size(); ++i)
+    if (Samples s = rendered[i].get(); !s.empty()) mix.add(0, s, parts[i]->level);
 
   loop_high_pass(mix.samples(), 20);
   Samples out = std::move(mix.samples());
