@@ -301,9 +301,16 @@ void ParticleWorld::update() {
     // Stable compaction keeps the emission order, which is the draw order.
     std::vector<Particle>& ps = sys.particles;
     size_t kept = 0;
+    ParticleTypeId last = kNoParticleId;
+    const ParticleType* t = nullptr;
+    Vec2 gravity{0, 0};
     for (size_t i = 0; i < older; ++i) {
-      const ParticleType* t = live(types_, ps[i].type);
-      if (!t || !step(ps[i], *t, gravity_[size_t(ps[i].type)], random_)) continue;
+      if (ps[i].type != last) {
+        last = ps[i].type;
+        t = live(types_, last);
+        if (t) gravity = gravity_[size_t(last)];
+      }
+      if (!t || !step(ps[i], *t, gravity, random_)) continue;
       if (kept != i) ps[kept] = ps[i];
       ++kept;
     }
@@ -318,17 +325,29 @@ void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
   const System* sys = live(systems_, system);
   if (!sys) return;
   const BlendMode before = canvas.blend();
+  // What every particle of a type shares, worked out again only when the type changes along
+  // the list (a system mostly holds one).
+  ParticleTypeId last = kNoParticleId;
+  const ParticleType* t = nullptr;
+  const Picture* pic = nullptr;
+  bool by_life = false;
   for (const Particle& p : sys->particles) {
-    const ParticleType* t = live(types_, p.type);
-    if (!t) continue;
-    const Picture* pic = pictures.get(t->picture);
-    if (!pic || pic->frames.empty()) continue;
-    const double life_t = double(p.age) / p.life;
+    if (p.type != last) {
+      last = p.type;
+      t = live(types_, p.type);
+      pic = t ? pictures.get(t->picture) : nullptr;
+      if (pic && pic->frames.empty()) pic = nullptr;
+      if (pic) {
+        by_life = t->alpha_stops > 1 || t->color_stops > 1 || (t->animate && t->stretch);
+        canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
+      }
+    }
+    if (!pic) continue;
+    const double life_t = by_life ? double(p.age) / p.life : 0.0;
     const double alpha = alpha_at(*t, life_t);
     const Color color = color_at(*t, life_t);
     const double angle = p.angle + (t->orient_relative ? motion_direction(p) : 0.0);
     const int frame = draw_frame(p, *t, pic->frame_count(), life_t);
-    canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
     canvas.picture_frame(*pic, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
                          color, alpha);
   }
