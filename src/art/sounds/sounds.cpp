@@ -36,23 +36,22 @@ void add_effects(SoundBank& bank) {
 }  // namespace
 
 std::future<void> make_sounds_in_background(SoundBank& bank) {
-  // The loops are the bulk of the work and independent: each renders on a thread of its own
-  // while the effects are made here. Each render is deterministic, so the result never depends
-  // on timing, only when it is there.
+  // The loops are the bulk of the work. The first (the home screen's) renders while the effects
+  // are made here; the others follow one after another on one thread, so only one loop's
+  // working buffers are held at a time (each loop renders its parts side by side). Each render
+  // is deterministic, so the result never depends on timing, only when it is there.
   auto tracks = std::make_shared<const std::vector<Track>>(music_tracks());
-  std::vector<std::future<void>> loops;
+  std::vector<PendingSound> slots;
   for (size_t i = 0; i < tracks->size(); ++i) {
-    const PendingSound slot = bank.add_pending(std::string((*tracks)[i].name));
+    slots.push_back(bank.add_pending(std::string((*tracks)[i].name)));
     if (i == 0) bank.set_stand_in(bank.size() - 1);
-    loops.push_back(
-        std::async(std::launch::async, [tracks, i, slot] { slot.fill(render((*tracks)[i])); }));
   }
+  std::future<void> first =
+      std::async(std::launch::async, [tracks, slot = slots[0]] { slot.fill(render((*tracks)[0])); });
   add_effects(bank);
-  // The first loop (the home screen's) is there before the first frame.
-  loops.front().wait();
-  auto rest = std::make_shared<std::vector<std::future<void>>>(std::move(loops));
-  return std::async(std::launch::async, [rest] {
-    for (auto& loop : *rest) loop.wait();
+  first.wait();
+  return std::async(std::launch::async, [tracks, slots] {
+    for (size_t i = 1; i < tracks->size(); ++i) slots[i].fill(render((*tracks)[i]));
   });
 }
 
