@@ -1,5 +1,7 @@
 #include "frame/session.h"
 
+#include <malloc.h>
+
 #include <future>
 
 #include "art/pictures/pictures.h"
@@ -11,7 +13,18 @@ namespace {
 
 // The art of the process, made on threads of their own from the first ask on, so a window can
 // open while they are made.
+// glibc gives each thread that allocates an arena of its own, and the art's threads leave
+// tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
+bool cap_malloc_arenas() {
+#ifdef M_ARENA_MAX
+  return mallopt(M_ARENA_MAX, 2) == 1;
+#else
+  return false;
+#endif
+}
+
 struct Art {
+  bool arenas_capped = cap_malloc_arenas();  // before any of the threads below starts
   PictureBank pictures_made;
   SoundBank sounds;
   std::future<void> pictures =
