@@ -88,7 +88,7 @@ TEST_F(PairTest, RightEdgeAtExactly620NeitherSparksNorRearms) {
   frame({Key::kRight});
   ASSERT_EQ(r.x, 620);
   EXPECT_EQ(r.sent, 0);
-  EXPECT_EQ(trace_count(kImpactCreated), 0);
+  EXPECT_EQ(occurrences(kImpactCreated), 0);
 
   r.sent = 1;
   place_right(r, 620);
@@ -120,7 +120,7 @@ TEST_F(PairTest, AtTheEdgeSparksFlyOnlyInHdButTheClickAndBuzzAlwaysSound) {
     frames(4, {Key::kLeft, Key::kRight});
     auto lines = trace_lines_of_frame(rt().frame());
     EXPECT_EQ(count_containing(lines, "\"name\":\"sound3\""), 1);
-    EXPECT_EQ(trace_count(kImpactCreated), 2);
+    EXPECT_EQ(occurrences(kImpactCreated), 2);
     EXPECT_EQ(rt().count("impact"), 0);
     int sparks = 0;
     for (Channel c : {Channel::kRtop, Channel::kRbottom, Channel::kLtop, Channel::kLbottom})

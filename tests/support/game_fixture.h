@@ -70,7 +70,7 @@ class GameTest : public ::testing::Test {
   }
   const std::string& trace() { return rt().trace().text(); }
   // How often a piece of text appears in the whole trace so far.
-  int trace_count(const std::string& needle) {
+  int occurrences(const std::string& needle) {
     int n = 0;
     for (size_t pos = trace().find(needle); pos != std::string::npos;
          pos = trace().find(needle, pos + 1))
