@@ -231,12 +231,9 @@ bool Runtime::free_at(const Instance& self, double dx, double dy, KindId kind) c
 Box Runtime::bounds_of(const Instance& inst) const {
   const Picture* p = pictures_->get(inst.sprite_index);
   if (!p) return {inst.x, inst.y, inst.x, inst.y};
-  Picture box;  // the whole picture, for "wholly outside the room"
-  box.xorigin = p->xorigin;
-  box.yorigin = p->yorigin;
-  box.mask_right = p->width();
-  box.mask_bottom = p->height();
-  if (box.mask_right == 0) return {inst.x, inst.y, inst.x, inst.y};
+  // The whole picture, for "wholly outside the room".
+  const PixelBox box{0, 0, p->width(), p->height(), p->xorigin, p->yorigin};
+  if (box.right == 0) return {inst.x, inst.y, inst.x, inst.y};
   return make_shape(box, inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle)
       .bounds;
 }

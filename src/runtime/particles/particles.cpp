@@ -67,14 +67,18 @@ double jitter(Random& random, double wobble) {
 // pull as a vector, worked out once a frame for the whole type.
 bool step(Particle& p, const ParticleType& t, Vec2 gravity, Random& random) {
   if (++p.age >= p.life) return false;
-  p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
+  // Settings that do not change (most of them, for most types) are left alone.
+  if (t.speed_incr != 0 || t.speed_wobble != 0)
+    p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
   if (t.dir_incr != 0 || t.dir_wobble != 0) {
     const double turn = t.dir_incr + jitter(random, t.dir_wobble);
     p.dir += turn;
     p.heading = turned(p.heading, p.dir, turn);
   }
-  p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
-  p.angle += t.orient_incr + jitter(random, t.orient_wobble);
+  if (t.size_incr != 0 || t.size_wobble != 0)
+    p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
+  if (t.orient_incr != 0 || t.orient_wobble != 0)
+    p.angle += t.orient_incr + jitter(random, t.orient_wobble);
   p.vx_gravity += gravity.x;
   p.vy_gravity -= gravity.y;
   p.x += p.speed * p.heading.x + p.vx_gravity;
@@ -155,6 +159,7 @@ double motion_direction(const Particle& p) {
 }
 
 int draw_frame(const Particle& p, const ParticleType& t, int frame_count, double life_t) {
+  if (frame_count == 1) return 0;
   if (t.animate && t.stretch) return std::min(frame_count - 1, int(life_t * frame_count));
   if (t.animate) return (p.frame + p.age) % frame_count;
   return p.frame % frame_count;
