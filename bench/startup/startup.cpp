@@ -58,15 +58,9 @@ int bare() {
 }
 
 int game() {
-  if (!getenv("NOPREP")) pel::prepare_art(true);  // as the window's start-up does
+  pel::prepare_art(true);  // as the window's start-up does
   std::string error;
   auto video = pel::SdlVideo::open_window(pel::kScreenW, pel::kScreenH, false, &error);
-  first_present();
-  pel::prepare_art(true);
-  pel::game_pictures();
-  first_present();
-  pel::game_sounds();
-  first_present();
   if (!video) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
