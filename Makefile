@@ -13,8 +13,8 @@ test-sanitize:
 bench:
 	bash scripts/setup.sh
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build build -j $$(nproc) --target bench_game
-	./build/bench_game
+	cmake --build build -j $$(nproc) --target bench_game bench_frames bench_startup pelmaxo
+	bash scripts/bench.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

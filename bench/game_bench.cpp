@@ -3,49 +3,25 @@
 //   valgrind --tool=callgrind ./build/bench_game --benchmark_filter=Step --benchmark_min_time=0.2
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
 
 #include "app/session.h"
 #include "art/pictures/pictures.h"
+#include "common/busy_room.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
 
-std::unique_ptr<pel::Session> play_room(pel::CanvasBackend* canvas,
-                                        const char* room = "game_playHD") {
-  static const auto dir = std::filesystem::temp_directory_path() / "pelmaxo-bench";
-  pel::SessionOptions o;
-  o.room = room;
-  o.save_dir = dir.string();
-  o.canvas = canvas;
-  auto s = std::make_unique<pel::Session>(o);
-  while (s->rt().room_name() != room) s->run_frame();
-  return s;
-}
-
-// The pair sweeps: 20 frames right, 20 both, 20 left, 10 at rest, over and over.
-std::vector<pel::InputEvent> keys_for(long frame) {
-  using T = pel::InputEvent::Type;
-  switch (frame % 70) {
-    case 0:
-      return {{T::kKeyDown, pel::Key::kRight}};
-    case 20:
-      return {{T::kKeyDown, pel::Key::kLeft}};
-    case 40:
-      return {{T::kKeyUp, pel::Key::kRight}};
-    case 60:
-      return {{T::kKeyUp, pel::Key::kLeft}};
-    default:
-      return {};
-  }
-}
+using pel::bench::BusyRoom;
+using pel::bench::level25;
+using pel::bench::SweepRoom;
 
 // Times one half of each frame: the logic (step) or the draw phase; the other half and the
 // room change still run, untimed, so the game goes on as it would.
 template <class Keys>
-void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_draw) {
+void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_draw,
+                 const pel::SdlCanvasBackend* real = nullptr) {
+  long draws = 0;
   for (auto _ : state) {
     if (time_draw) state.PauseTiming();
     s.step(keys());
@@ -56,8 +32,10 @@ void time_frames(benchmark::State& state, pel::Session& s, Keys keys, bool time_
     s.draw();
     if (time_draw) state.PauseTiming();
     s.finish();
+    if (real) draws += real->draws_last_frame();
     state.ResumeTiming();
   }
+  if (real) state.counters["draws"] = double(draws) / double(state.iterations());
   state.counters["instances"] = s.rt().instance_count();
   state.counters["particles"] = s.rt().particles().live_particles();
 }
@@ -68,15 +46,6 @@ std::unique_ptr<pel::SdlVideo> offscreen(benchmark::State& state) {
   if (!video) state.SkipWithError(("no offscreen renderer: " + error).c_str());
   return video;
 }
-
-// The training room with the pair sweeping.
-struct SweepRoom {
-  std::unique_ptr<pel::Session> s;
-  explicit SweepRoom(pel::CanvasBackend* canvas = nullptr) : s(play_room(canvas)) {}
-  auto keys() {
-    return [this] { return keys_for(s->rt().frame()); };
-  }
-};
 
 void BM_Step(benchmark::State& state) {
   SweepRoom r;
@@ -95,34 +64,9 @@ void BM_DrawOffscreenGL(benchmark::State& state) {
   auto video = offscreen(state);
   if (!video) return;
   SweepRoom r(&video->canvas());
-  time_frames(state, *r.s, r.keys(), true);
+  time_frames(state, *r.s, r.keys(), true, &video->canvas());
 }
 BENCHMARK(BM_DrawOffscreenGL)->Unit(benchmark::kMillisecond);
-
-// A play room late in a run, its score kept between two bounds. The pair keeps to the power
-// form, so obstacles shatter into shards and sparks instead of ending the run.
-struct BusyRoom {
-  std::unique_ptr<pel::Session> s;
-  int low, high;
-  BusyRoom(pel::CanvasBackend* canvas, const char* room, int low_score, int high_score)
-      : s(play_room(canvas, room)), low(low_score), high(high_score) {
-    for (int i = 0; i < 600; ++i) s->run_frame(next_keys());  // fill the room first
-  }
-  // The endless room above 150 points: everything falls at full speed on the shortest interval.
-  explicit BusyRoom(pel::CanvasBackend* canvas = nullptr)
-      : BusyRoom(canvas, "game_play", 151, 1 << 30) {}
-  std::vector<pel::InputEvent> next_keys() {
-    using T = pel::InputEvent::Type;
-    int& score = s->game().g.score;
-    if (score < low || score > high) score = low;
-    auto ev = keys_for(s->rt().frame());
-    ev.push_back({s->rt().exists("player_left") ? T::kKeyDown : T::kKeyUp, pel::Key::kQ});
-    return ev;
-  }
-  auto keys() {
-    return [this] { return next_keys(); };
-  }
-};
 
 void BM_BusyStep(benchmark::State& state) {
   BusyRoom r;
@@ -140,7 +84,7 @@ void BM_BusyDrawOffscreenGL(benchmark::State& state) {
   auto video = offscreen(state);
   if (!video) return;
   BusyRoom r(&video->canvas());
-  time_frames(state, *r.s, r.keys(), true);
+  time_frames(state, *r.s, r.keys(), true, &video->canvas());
 }
 BENCHMARK(BM_BusyDrawOffscreenGL)->Unit(benchmark::kMillisecond);
 
@@ -153,12 +97,6 @@ void BM_MakePictures(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MakePictures)->Unit(benchmark::kMillisecond);
-
-// The busiest level: level 25 between 21 and 99 points (its finish is 100), the square kinds and
-// the opening pair at 23 units a frame and up.
-BusyRoom level25(pel::CanvasBackend* canvas = nullptr) {
-  return BusyRoom(canvas, "game_playHD25", 21, 99);
-}
 
 void BM_Level25Step(benchmark::State& state) {
   BusyRoom r = level25();
@@ -176,7 +114,7 @@ void BM_Level25DrawOffscreenGL(benchmark::State& state) {
   auto video = offscreen(state);
   if (!video) return;
   BusyRoom r = level25(&video->canvas());
-  time_frames(state, *r.s, r.keys(), true);
+  time_frames(state, *r.s, r.keys(), true, &video->canvas());
 }
 BENCHMARK(BM_Level25DrawOffscreenGL)->Unit(benchmark::kMillisecond);
 

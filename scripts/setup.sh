@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-league-spartan fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1
-  xvfb xauth valgrind clang-format
+  xvfb xauth valgrind clang-format time
 )
 
 missing=()

@@ -37,6 +37,7 @@ int run_headless(pel::CommandLine& o) {
             return bad(o.input_path + ": frame " + std::to_string(frame) + " touches finger " +
                        std::to_string(e.finger) + ", which --bot holds");
   }
+  pel::prepare_art();  // made while SDL starts
   std::unique_ptr<pel::SdlVideo> video;
   if (!o.screenshots.empty()) {
     std::string error;
@@ -84,6 +85,8 @@ double percentile(std::vector<double> v, double p) {
 }
 
 int run_window(pel::CommandLine& o) {
+  // Made while the window opens; loops beyond the first follow during play.
+  pel::prepare_art(true);
   std::string error;
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);

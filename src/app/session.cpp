@@ -1,25 +1,73 @@
 #include "app/session.h"
 
+#include <malloc.h>
+
+#include <future>
+
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
 #include "services/service_kinds.h"
 
 namespace pel {
 
+namespace {
+
+// The art of the process, made on threads of their own from the first ask on, so a window can
+// open while they are made.
+// glibc gives each thread that allocates an arena of its own, and the art's threads leave
+// tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
+bool cap_malloc_arenas() {
+#ifdef M_ARENA_MAX
+  return mallopt(M_ARENA_MAX, 2) == 1;
+#else
+  return false;
+#endif
+}
+
+struct Art {
+  bool arenas_capped = cap_malloc_arenas();  // before any of the threads below starts
+  PictureBank pictures_made;
+  SoundBank sounds;
+  std::future<void> pictures =
+      std::async(std::launch::async, [this] { art::make_pictures(pictures_made); });
+  std::future<void> music;  // before the job that sets it
+  std::future<void> sounds_started =
+      std::async(std::launch::async, [this] { music = art::make_sounds_in_background(sounds); });
+  bool music_in_background = false;
+};
+
+Art& art_jobs() {
+  static Art art;
+  return art;
+}
+
+}  // namespace
+
+void prepare_art(bool music_in_background) {
+  art_jobs().music_in_background = music_in_background;
+}
+
+void finish_art() {
+  Art& art = art_jobs();
+  art.pictures.wait();
+  art.sounds_started.wait();
+  art.music.wait();
+}
+
 const PictureBank& game_pictures() {
-  static const PictureBank bank = [] {
-    PictureBank b;
-    art::make_pictures(b);
-    return b;
+  static const PictureBank& bank = []() -> const PictureBank& {
+    art_jobs().pictures.wait();
+    return art_jobs().pictures_made;
   }();
   return bank;
 }
 
 const SoundBank& game_sounds() {
-  static const SoundBank bank = [] {
-    SoundBank b;
-    art::make_sounds(b);
-    return b;
+  static const SoundBank& bank = []() -> const SoundBank& {
+    Art& art = art_jobs();
+    art.sounds_started.wait();
+    if (!art.music_in_background) art.music.wait();
+    return art.sounds;
   }();
   return bank;
 }

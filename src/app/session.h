@@ -25,7 +25,14 @@ struct SessionOptions {
   bool bot = false;  // the game plays itself, through the touch halves
 };
 
-// Pictures and sounds are made once per process and shared by every session.
+// Pictures and sounds are made once per process, on threads of their own from the first call of
+// any of these, and shared by every session. prepare_art starts them early (before a window
+// opens, say); with music_in_background the sounds are handed out once the effects and the home
+// screen's loop are made, the other loops following (a loop not made yet plays as the home
+// screen's). Without it, as in headless runs, every loop is made first, so runs replay exactly.
+void prepare_art(bool music_in_background = false);
+// Waits until every picture and loop is made.
+void finish_art();
 const PictureBank& game_pictures();
 const SoundBank& game_sounds();
 

@@ -8,6 +8,9 @@ void Impact::on_create() {
   rt().reseed_from_clock();
   VoiceId v = rt().sounds().play("wallimpact", 1, false, rt().pan_at(x));
   rt().sounds().set_pitch(v, rt().random().range(0.8, 1.2));
+  // Its work is done: kept until the room ends, an hour in the endless room would leave
+  // thousands behind for every phase and the collision pass to walk.
+  rt().destroy(*this);
 }
 
 void Wall::on_create() {

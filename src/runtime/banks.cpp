@@ -21,13 +21,17 @@ PictureId PictureBank::add(Picture picture) {
   return id;
 }
 
+void PictureBank::append(PictureBank other) {
+  for (Picture& p : other.pictures_) add(std::move(p));
+}
+
 const Picture* PictureBank::get(PictureId id) const {
   if (id < 0 || id >= int(pictures_.size())) return nullptr;
   return &pictures_[size_t(id)];
 }
 
 PictureId PictureBank::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? kNoPicture : it->second;
 }
 
@@ -41,7 +45,19 @@ SoundId SoundBank::add(SoundData sound) {
   const SoundId id = SoundId(sounds_.size());
   by_name_.emplace(sound.name, id);
   sounds_.push_back(std::move(sound));
+  ready_.emplace_back(true);
   return id;
+}
+
+PendingSound SoundBank::add_pending(std::string name, float gain) {
+  by_name_.emplace(name, SoundId(sounds_.size()));
+  SoundData& data = sounds_.emplace_back(SoundData{std::move(name), {}, {}, gain});
+  std::atomic<bool>& ready = ready_.emplace_back(false);
+  return {&data, &ready};
+}
+
+bool SoundBank::ready(SoundId id) const {
+  return id >= 0 && id < int(ready_.size()) && ready_[size_t(id)].load(std::memory_order_acquire);
 }
 
 const SoundData* SoundBank::get(SoundId id) const {
@@ -50,7 +66,7 @@ const SoundData* SoundBank::get(SoundId id) const {
 }
 
 SoundId SoundBank::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? kNoSound : it->second;
 }
 

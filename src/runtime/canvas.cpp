@@ -39,6 +39,12 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
                     clamp_alpha(alpha), blend_);
 }
 
+void Canvas::picture_frame(const Picture& pic, int frame, double x, double y, double xscale,
+                           double yscale, double angle, Color color, double alpha) {
+  backend_->picture(pic, frame, float(x), float(y), float(xscale), float(yscale), float(angle),
+                    color, clamp_alpha(alpha), blend_);
+}
+
 void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
                           double y, double xscale, double yscale, Color color, double alpha) {
   flush_lines();
@@ -103,14 +109,21 @@ void Canvas::flush_lines() {
 void Canvas::disc(double x, double y, double r, Color center, Color rim) {
   flush_lines();
   // Enough segments that the rim stays round at the sizes the game draws.
-  int segments = std::max(12, std::min(64, int(r * 1.5)));
+  const int segments = std::max(12, std::min(64, int(r * 1.5)));
+  if (int(circle_.size()) != segments + 1) {
+    circle_.resize(size_t(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+      const double t = 2 * kPi * i / segments;
+      circle_[size_t(i)] = {std::cos(t), std::sin(t)};
+    }
+  }
   scratch_.clear();
   float a = alpha_;
-  for (int i = 0; i < segments; ++i) {
-    double t0 = 2 * kPi * i / segments, t1 = 2 * kPi * (i + 1) / segments;
+  for (size_t i = 0; i < size_t(segments); ++i) {
+    const Vec2 p0 = circle_[i], p1 = circle_[i + 1];
     scratch_.push_back({float(x), float(y), 0, 0, center, a});
-    scratch_.push_back({float(x + r * std::cos(t0)), float(y - r * std::sin(t0)), 0, 0, rim, a});
-    scratch_.push_back({float(x + r * std::cos(t1)), float(y - r * std::sin(t1)), 0, 0, rim, a});
+    scratch_.push_back({float(x + r * p0.x), float(y - r * p0.y), 0, 0, rim, a});
+    scratch_.push_back({float(x + r * p1.x), float(y - r * p1.y), 0, 0, rim, a});
   }
   tris(nullptr, 0, scratch_.data(), int(scratch_.size()));
 }

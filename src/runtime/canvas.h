@@ -57,6 +57,10 @@ class Canvas {
 
   void picture(PictureId pic, int frame, double x, double y, double xscale = 1, double yscale = 1,
                double angle = 0, Color color = kWhite, double alpha = 1);
+  // The same for a picture at hand and a frame already within its frames, for callers that draw
+  // thousands a frame (particles).
+  void picture_frame(const Picture& pic, int frame, double x, double y, double xscale,
+                     double yscale, double angle, Color color, double alpha);
   void picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x, double y,
                     double xscale = 1, double yscale = 1, Color color = kWhite, double alpha = 1);
   // Text in the current font, colour, alpha and alignment; '#' is a line break.
@@ -103,6 +107,8 @@ class Canvas {
   std::vector<DrawVertex> scratch_;
   FeatheredLines lines_;
   int line_batches_ = 0;
+  // Unit-circle points of the last disc segment count: discs are drawn by the dozen a frame.
+  std::vector<Vec2> circle_;
   int triangles_drawn_ = 0;
 };
 

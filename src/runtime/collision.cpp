@@ -34,11 +34,18 @@ bool separated_on_edges(const Shape& a, const Shape& b) {
 
 Shape make_shape(const Picture& pic, double x, double y, double xscale, double yscale,
                  double angle) {
+  return make_shape(PixelBox{pic.mask_left, pic.mask_top, pic.mask_right, pic.mask_bottom,
+                             pic.xorigin, pic.yorigin},
+                    x, y, xscale, yscale, angle);
+}
+
+Shape make_shape(const PixelBox& box, double x, double y, double xscale, double yscale,
+                 double angle) {
   Shape s;
-  if (pic.mask_right <= pic.mask_left || pic.mask_bottom <= pic.mask_top) return s;
+  if (box.right <= box.left || box.bottom <= box.top) return s;
   s.empty = false;
-  double l = (pic.mask_left - pic.xorigin) * xscale, r = (pic.mask_right - pic.xorigin) * xscale;
-  double t = (pic.mask_top - pic.yorigin) * yscale, b = (pic.mask_bottom - pic.yorigin) * yscale;
+  double l = (box.left - box.xorigin) * xscale, r = (box.right - box.xorigin) * xscale;
+  double t = (box.top - box.yorigin) * yscale, b = (box.bottom - box.yorigin) * yscale;
   double local[4][2] = {{l, t}, {r, t}, {r, b}, {l, b}};
   double a = std::fmod(angle, 360.0);
   s.axis_aligned = a == 0;

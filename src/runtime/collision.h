@@ -14,7 +14,15 @@ struct Shape {
   bool empty = true;
 };
 
-// The shape of a picture's mask placed at (x, y) with scale and angle (degrees, ccw, y down).
+// A box of picture pixels (right and bottom exclusive) placed with the picture's origin at
+// (x, y), scaled and turned (degrees, ccw, y down).
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  float xorigin = 0, yorigin = 0;
+};
+Shape make_shape(const PixelBox& box, double x, double y, double xscale, double yscale,
+                 double angle);
+// The shape of a picture's mask placed so.
 Shape make_shape(const Picture& pic, double x, double y, double xscale, double yscale,
                  double angle);
 // Strict overlap: shapes that only touch along an edge do not overlap.

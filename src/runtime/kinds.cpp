@@ -38,7 +38,7 @@ void Kinds::resolve() {
 }
 
 KindId Kinds::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? kNoKind : it->second;
 }
 

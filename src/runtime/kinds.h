@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/instance.h"
+#include "runtime/name_map.h"
 
 namespace pel {
 
@@ -49,7 +50,7 @@ class Kinds {
   // is_a answers for every pair of kinds known at resolve(), asked many times a frame.
   std::vector<uint8_t> ancestry_;
   int resolved_ = 0;
-  std::unordered_map<std::string, KindId> by_name_;
+  NameMap<KindId> by_name_;
 };
 
 }  // namespace pel

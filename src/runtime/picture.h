@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/name_map.h"
+
 namespace pel {
 
 // One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row.
@@ -51,6 +53,8 @@ constexpr PictureId kNoPicture = -1;
 class PictureBank {
  public:
   PictureId add(Picture picture);
+  // Adds every picture of another bank, in its order.
+  void append(PictureBank other);
   const Picture* get(PictureId id) const;
   // kNoPicture when no picture has that name.
   PictureId find(std::string_view name) const;
@@ -60,7 +64,7 @@ class PictureBank {
 
  private:
   std::vector<Picture> pictures_;
-  std::unordered_map<std::string, PictureId> by_name_;  // handlers look pictures up each frame
+  NameMap<PictureId> by_name_;  // handlers look pictures up each frame
 };
 
 }  // namespace pel

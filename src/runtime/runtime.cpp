@@ -117,6 +117,7 @@ Instance* Runtime::change_kind(Instance& inst, std::string_view kind) {
   in->outside_ = inst.outside_;
   for (int i = 0; i < kTimers; ++i) in->timer_[i] = inst.timer_[i];
   inst.alive_ = false;
+  ++kind_changes_;
   for (auto& slot : order_)
     if (slot.get() == &inst) {
       // The old object may still be running the handler that asked for the change.
@@ -232,12 +233,9 @@ bool Runtime::free_at(const Instance& self, double dx, double dy, KindId kind) c
 Box Runtime::bounds_of(const Instance& inst) const {
   const Picture* p = pictures_->get(inst.sprite_index);
   if (!p) return {inst.x, inst.y, inst.x, inst.y};
-  Picture box;  // the whole picture, for "wholly outside the room"
-  box.xorigin = p->xorigin;
-  box.yorigin = p->yorigin;
-  box.mask_right = p->width();
-  box.mask_bottom = p->height();
-  if (box.mask_right == 0) return {inst.x, inst.y, inst.x, inst.y};
+  // The whole picture, for "wholly outside the room".
+  const PixelBox box{0, 0, p->width(), p->height(), p->xorigin, p->yorigin};
+  if (box.right == 0) return {inst.x, inst.y, inst.x, inst.y};
   return make_shape(box, inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle)
       .bounds;
 }
@@ -443,16 +441,46 @@ void Runtime::run_outside() {
   });
 }
 
+const std::vector<size_t>& Runtime::collision_candidates(KindId target, size_t n) {
+  if (candidates_.size() < size_t(kinds_.size())) {
+    candidates_.resize(size_t(kinds_.size()));
+    candidates_stamp_.resize(size_t(kinds_.size()), 0);
+  }
+  std::vector<size_t>& list = candidates_[size_t(target)];
+  if (candidates_stamp_[size_t(target)] != candidates_pass_) {
+    candidates_stamp_[size_t(target)] = candidates_pass_;
+    list.clear();
+    for (size_t j = 0; j < n; ++j)
+      if (kinds_.is_a(order_[j]->kind_, target)) list.push_back(j);
+  }
+  return list;
+}
+
 void Runtime::run_collisions() {
   size_t n = order_.size();
+  // Each target's instances are listed once a pass, so an instance looks only at those of its
+  // targets; a kind change puts a new object in a slot, so the lists are made again after one.
+  ++candidates_pass_;
+  uint64_t changes = kind_changes_;
   for (size_t i = 0; i < n; ++i) {
     Instance* a = order_[i].get();
     if (!a->alive_ || !runs(*a)) continue;
     const auto& targets = kinds_.info(a->kind_).collides;
     if (targets.empty()) continue;
     for (KindId t : targets) {
-      for (size_t j = 0; j < n && a->alive_ && runs(*a); ++j) {
-        Instance* b = order_[j].get();
+      const std::vector<size_t>* list = &collision_candidates(t, n);
+      size_t next = 0;  // the first slot not looked at yet
+      for (size_t k = 0; k < list->size() && a->alive_ && runs(*a); ++k) {
+        if (kind_changes_ != changes) {
+          // Made again, the list goes on after the last slot looked at.
+          changes = kind_changes_;
+          ++candidates_pass_;
+          list = &collision_candidates(t, n);
+          k = size_t(std::lower_bound(list->begin(), list->end(), next) - list->begin());
+          if (k >= list->size()) break;
+        }
+        next = (*list)[k] + 1;
+        Instance* b = order_[(*list)[k]].get();
         if (b == a || !b->alive_ || !runs(*b) || !kinds_.is_a(b->kind_, t)) continue;
         if (shapes_overlap(shape_of(*a), shape_of(*b))) a->on_collision(*b, t);
       }
@@ -589,8 +617,9 @@ void Runtime::draw() {
     Instance* in = order_[i].get();
     if (in->alive_ && in->active && in->visible) items.push_back({in->depth, i, in, -1});
   }
-  for (ParticleSystemId s : particles_.systems())
-    items.push_back({particles_.system_depth(s), order_.size() + size_t(s), nullptr, s});
+  particles_.each_system([&](ParticleSystemId s, int depth) {
+    items.push_back({depth, order_.size() + size_t(s), nullptr, s});
+  });
   // Larger depth is further back; equal depths keep instance order.
   std::stable_sort(items.begin(), items.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

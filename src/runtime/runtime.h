@@ -198,6 +198,8 @@ class Runtime {
   void run_motion();
   void run_outside();
   void run_collisions();
+  // The slots (below n) of instances of a target kind, listed once a collision pass.
+  const std::vector<size_t>& collision_candidates(KindId target, size_t n);
   void run_animation();
   void trace_positions();
   // Traces view 0 when it differs from what was traced last.
@@ -253,6 +255,11 @@ class Runtime {
     ParticleSystemId system;
   };
   std::vector<DrawItem> draw_items_;
+  // Instance slots by collision target kind, for one collision pass (see run_collisions).
+  std::vector<std::vector<size_t>> candidates_;
+  std::vector<uint64_t> candidates_stamp_;
+  uint64_t candidates_pass_ = 0;
+  uint64_t kind_changes_ = 0;
 };
 
 }  // namespace pel

@@ -1,10 +1,14 @@
 // Sound data: float samples at a fixed rate, mono or stereo, made by the sound generators.
 #pragma once
 
+#include <atomic>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "runtime/name_map.h"
 
 namespace pel {
 
@@ -29,17 +33,39 @@ inline PanGains pan_gains(float pan) {
 using SoundId = int;
 constexpr SoundId kNoSound = -1;
 
+// A sound added before its samples are made: another thread renders them and marks it ready.
+struct PendingSound {
+  SoundData* data = nullptr;
+  std::atomic<bool>* ready = nullptr;
+  void fill(std::vector<float> samples, std::vector<float> right = {}) const {
+    data->samples = std::move(samples);
+    data->right = std::move(right);
+    ready->store(true, std::memory_order_release);
+  }
+};
+
 class SoundBank {
  public:
   SoundId add(SoundData sound);
+  // Adds a sound whose samples another thread fills in later through the handle. Slots never
+  // move (adds and moves of the bank keep them where they are), so the filling thread needs
+  // nothing else of the bank.
+  PendingSound add_pending(std::string name, float gain = 1.0f);
+  // False for a pending sound not filled in yet: its samples must not be touched.
+  bool ready(SoundId id) const;
+  // What plays in place of a sound that is not ready yet (kNoSound: nothing).
+  SoundId stand_in() const { return stand_in_; }
+  void set_stand_in(SoundId id) { stand_in_ = id; }
   const SoundData* get(SoundId id) const;
   SoundId find(std::string_view name) const;
   SoundId require(std::string_view name) const;
   int size() const { return int(sounds_.size()); }
 
  private:
-  std::vector<SoundData> sounds_;
-  std::unordered_map<std::string, SoundId> by_name_;
+  std::deque<SoundData> sounds_;
+  std::deque<std::atomic<bool>> ready_;
+  NameMap<SoundId> by_name_;
+  SoundId stand_in_ = kNoSound;
 };
 
 }  // namespace pel

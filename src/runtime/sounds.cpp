@@ -9,10 +9,13 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
         .num("priority", priority)
         .num("loop", loop)
         .end();
-  SoundId id = bank_.find(name);
-  const SoundData* s = bank_.get(id);
-  if (!s) return 0;
-  if (loop) return mixer_.play(*s, id, priority, loop, float(pan));
+  const SoundId id = bank_.find(name);
+  // A loop still being rendered in the background is not waited for: another plays in its
+  // place, under its name, so stopping it by name still works.
+  const SoundId source = bank_.ready(id) || id == kNoSound ? id : bank_.stand_in();
+  if (!bank_.ready(source)) return 0;
+  const SoundData& s = *bank_.get(source);
+  if (loop) return mixer_.play(s, id, priority, loop, float(pan));
   auto last = last_start_.find(id);
   if (last != last_start_.end() && frame_ - last->second.frame < kRestartFrames &&
       mixer_.is_voice_playing(last->second.voice)) {
@@ -20,7 +23,7 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
     mixer_.set_pan(last->second.voice, float(pan));
     return last->second.voice;
   }
-  const VoiceId voice = mixer_.play(*s, id, priority, loop, float(pan));
+  const VoiceId voice = mixer_.play(s, id, priority, loop, float(pan));
   if (voice != 0) last_start_[id] = {frame_, voice};
   return voice;
 }

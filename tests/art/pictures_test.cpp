@@ -364,6 +364,24 @@ TEST_F(PicturesTest, CoinsAreGoldAndDeadlyCoinsRed) {
   }
 }
 
+TEST_F(PicturesTest, TheGoldUnderParticleReadsGoldAtItsHalfStartAlpha) {
+  // Drawn at alpha 0.5 over the night backdrop, its brightest pixel must still be gold.
+  const Picture& p = picture("spr_playerparticleyellow");
+  ASSERT_GT(p.frame_count(), 0);
+  const Image& img = p.frames[0];
+  constexpr double kNight[3] = {6, 8, 20};
+  double best[3] = {0, 0, 0};
+  for (size_t i = 0; i < img.rgba.size(); i += 4) {
+    const double a = 0.5 * img.rgba[i + 3] / 255.0;
+    double c[3];
+    for (int k = 0; k < 3; ++k) c[k] = img.rgba[i + size_t(k)] * a + kNight[k] * (1 - a);
+    if (c[0] + c[1] + c[2] > best[0] + best[1] + best[2]) std::copy(c, c + 3, best);
+  }
+  EXPECT_GT(best[0], 120);
+  EXPECT_LT(best[1], best[0] * 0.9);
+  EXPECT_LT(best[2], best[1] * 0.5);
+}
+
 // The light a frame gives off: the sum of its colour weighted by its alpha.
 double light(const Image& img) {
   double sum = 0;

@@ -120,14 +120,6 @@ class DirectorTest : public GameTest {
     for (const std::string& k : kPatternKinds)
       rt().each(k, [&](Instance& in) { rt().destroy(in); });
   }
-  // How often a text occurs in the whole trace.
-  int occurrences(const std::string& needle) {
-    int n = 0;
-    for (size_t at = trace().find(needle); at != std::string::npos;
-         at = trace().find(needle, at + 1))
-      ++n;
-    return n;
-  }
   int count_in(long f, const std::string& needle) { return count_containing(lines_of(f), needle); }
 
   static std::string text_field(const std::string& line, const std::string& key) {

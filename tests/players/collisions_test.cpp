@@ -105,12 +105,14 @@ TEST_F(CollisionTest, ThePowerFormAtAWallDoesNotClickAgain) {
     SCOPED_TRACE(int(wall));
     start("game_playHD");
     frames(10, {wall});
-    const int impacts = rt().count("impact");
+    // Clicks are counted as made: an impact goes once its sound has started.
+    const std::string click = "\"ev\":\"create\",\"kind\":\"impact\"";
+    const int impacts = occurrences(click);
     ASSERT_EQ(impacts, 1) << "one square arrived at its wall";
     session_->run_frame({{InputEvent::Type::kKeyDown, Key::kQ}});
     ASSERT_EQ(rt().count("power_pleft"), 1);
     frames(3, {wall});
-    EXPECT_EQ(rt().count("impact"), impacts);
+    EXPECT_EQ(occurrences(click), impacts);
     TearDown();
     save_dir_.clear();
   }

@@ -8,6 +8,7 @@ namespace pel {
 namespace {
 
 using testing::count_containing;
+constexpr const char* kImpactCreated = "\"ev\":\"create\",\"kind\":\"impact\"";
 
 class PairTest : public testing::GameTest {
  protected:
@@ -87,7 +88,7 @@ TEST_F(PairTest, RightEdgeAtExactly620NeitherSparksNorRearms) {
   frame({Key::kRight});
   ASSERT_EQ(r.x, 620);
   EXPECT_EQ(r.sent, 0);
-  EXPECT_EQ(rt().count("impact"), 0);
+  EXPECT_EQ(occurrences(kImpactCreated), 0);
 
   r.sent = 1;
   place_right(r, 620);
@@ -104,8 +105,9 @@ TEST_F(PairTest, LeftEdgeAtExactly90SparksButMakesNoSoundOrEdgeSparks) {
   frame({Key::kLeft});
   ASSERT_EQ(l.x, 90);
   EXPECT_EQ(l.sent, 1);
-  EXPECT_EQ(rt().count("impact"), 1);
   auto lines = trace_lines_of_frame(rt().frame());
+  EXPECT_EQ(count_containing(lines, kImpactCreated), 1);
+  EXPECT_EQ(rt().count("impact"), 0);  // gone as soon as its click has started
   EXPECT_EQ(count_containing(lines, "\"name\":\"sound3\""), 0);
   EXPECT_EQ(count_containing(lines, "\"name\":\"wallimpact\""), 1);
   EXPECT_EQ(rt().particles().live_particles(channel_system(game(), Channel::kLtop)), 0);
@@ -118,7 +120,8 @@ TEST_F(PairTest, AtTheEdgeSparksFlyOnlyInHdButTheClickAndBuzzAlwaysSound) {
     frames(4, {Key::kLeft, Key::kRight});
     auto lines = trace_lines_of_frame(rt().frame());
     EXPECT_EQ(count_containing(lines, "\"name\":\"sound3\""), 1);
-    EXPECT_EQ(rt().count("impact"), 2);
+    EXPECT_EQ(occurrences(kImpactCreated), 2);
+    EXPECT_EQ(rt().count("impact"), 0);
     int sparks = 0;
     for (Channel c : {Channel::kRtop, Channel::kRbottom, Channel::kLtop, Channel::kLbottom})
       sparks += rt().particles().live_particles(channel_system(game(), c));

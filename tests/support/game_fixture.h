@@ -80,6 +80,14 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) frame(held);
   }
   const std::string& trace() { return rt().trace().text(); }
+  // How often a piece of text appears in the whole trace so far.
+  int occurrences(const std::string& needle) {
+    int n = 0;
+    for (size_t pos = trace().find(needle); pos != std::string::npos;
+         pos = trace().find(needle, pos + 1))
+      ++n;
+    return n;
+  }
   // Trace lines of this frame only.
   std::vector<std::string> trace_lines_of_frame(long f) {
     std::vector<std::string> out;

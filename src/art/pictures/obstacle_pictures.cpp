@@ -250,23 +250,33 @@ Image ember() {
 }  // namespace
 
 void add_obstacle_pictures(PictureBank& bank) {
-  // Body 280 x 160 from 170 left of the origin to the tip 110 right of it, at mid-height 110
-  // above it: the glow's place.
-  add_block_pair(bank, "spr_collision_1", "spr_collision_2",
-                 {280 + 2 * kSolidMargin, 202, 30, 30, 182});
-  // Body 480 x 204 from 265 left of the origin to the tip 215 right of it, 138 above it.
-  add_block_pair(bank, "spr_collision_1big", "spr_collision_2big",
-                 {480 + 2 * kSolidMargin, 252, 36, 40, 277});
-  bank.add(spinning_bar());
-  bank.add(spinning_square());
-  bank.add(door("spr_d_left", 240, true));
-  bank.add(door("spr_d_right", 190, false));
-  add_eye_blocks(bank);
-  bank.add(single_frame("spr_point", gate_band(), 0, 0));
-  bank.add(stage_band());
-  bank.add(finish_band());
-  bank.add(single_frame("spr_particle1", coin_shard(), 12, 12));
-  bank.add(single_frame("spr_playerparticle1", ember(), 5, 5));
+  // The slowest group of all: its big pieces are made side by side.
+  add_side_by_side(bank, {[](PictureBank& b) {
+                            // Body 280 x 160 from 170 left of the origin to the tip 110 right of
+                            // it, at mid-height 110 above it: the glow's place.
+                            add_block_pair(b, "spr_collision_1", "spr_collision_2",
+                                           {280 + 2 * kSolidMargin, 202, 30, 30, 182});
+                          },
+                          [](PictureBank& b) {
+                            // Body 480 x 204 from 265 left of the origin to the tip 215 right of
+                            // it, 138 above it.
+                            add_block_pair(b, "spr_collision_1big", "spr_collision_2big",
+                                           {480 + 2 * kSolidMargin, 252, 36, 40, 277});
+                          },
+                          [](PictureBank& b) { b.add(spinning_bar()); },
+                          [](PictureBank& b) { b.add(spinning_square()); },
+                          [](PictureBank& b) {
+                            b.add(door("spr_d_left", 240, true));
+                            b.add(door("spr_d_right", 190, false));
+                          },
+                          add_eye_blocks,
+                          [](PictureBank& b) {
+                            b.add(single_frame("spr_point", gate_band(), 0, 0));
+                            b.add(stage_band());
+                            b.add(finish_band());
+                            b.add(single_frame("spr_particle1", coin_shard(), 12, 12));
+                            b.add(single_frame("spr_playerparticle1", ember(), 5, 5));
+                          }});
 }
 
 }  // namespace pel::art

@@ -1,6 +1,9 @@
 #include "art/pictures/pictures.h"
 
+#include <functional>
+#include <future>
 #include <utility>
+#include <vector>
 
 #include "art/pictures/groups.h"
 
@@ -16,18 +19,24 @@ Picture single_frame(std::string name, Image frame, float xorigin, float yorigin
   return p;
 }
 
+void add_side_by_side(PictureBank& bank,
+                      std::initializer_list<std::function<void(PictureBank&)>> jobs) {
+  std::vector<std::future<PictureBank>> made;
+  for (const auto& job : jobs)
+    made.push_back(std::async(std::launch::async, [&job] {
+      PictureBank part;
+      job(part);
+      return part;
+    }));
+  for (auto& part : made) bank.append(part.get());
+}
+
 void make_pictures(PictureBank& bank) {
-  add_backdrop_pictures(bank);
-  add_player_pictures(bank);
-  add_particle_pictures(bank);
-  add_obstacle_pictures(bank);
-  add_catalogue_pictures(bank);
-  add_energy_pictures(bank);
-  add_coin_pictures(bank);
-  add_decoration_pictures(bank);
-  add_effect_pictures(bank);
-  add_fx_pictures(bank);
-  add_menu_pictures(bank);
+  // No group looks at another's pictures, so each is made on a thread of its own.
+  add_side_by_side(
+      bank, {add_backdrop_pictures, add_player_pictures, add_particle_pictures,
+             add_obstacle_pictures, add_catalogue_pictures, add_energy_pictures, add_coin_pictures,
+             add_decoration_pictures, add_effect_pictures, add_fx_pictures, add_menu_pictures});
 }
 
 }  // namespace pel::art

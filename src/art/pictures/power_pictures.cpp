@@ -409,9 +409,10 @@ void add_power_pictures(PictureBank& bank) {
   bank.add(power_square("spr_power_right", rgb255(255, 30, 45), 0x5eed2u));
   bank.add(square_picture("powertop", {power_overlay()}));
   bank.add(single_frame("spark_power", spark_streak(kGoldHalo, 0.7f), 14, 3));
-  bank.add(single_frame(
-      "spr_playerparticleyellow",
-      falling_piece(kGoldHalo, 0.65f, 1.5f, kGoldCore, mix(kGoldRim, kGoldBody, 0.5f)), 5, 5));
+  // The pieces start at half alpha, so half of what shows is the night behind them: a pale core
+  // would mix to grey with its blue, a deep gold with little blue stays gold.
+  bank.add(single_frame("spr_playerparticleyellow",
+                        falling_piece(kGoldHalo, 0.65f, 1.5f, kGoldBody, kGoldHalo), 5, 5));
   bank.add(countdown());
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "art/sounds/sequencer.h"
 #include "runtime/sound_data.h"
@@ -96,9 +98,9 @@ constexpr float kHatPan = 0.45f, kClapPan = -0.25f;
 // sound leaning left, not as an echo.
 constexpr float kPadSpreadSeconds = 0.012f, kLeadSpreadSeconds = 0.009f;
 
-void render_part(const Track& track, const Part& part, float pan, const std::vector<int>& kicks,
-                 StereoMix& mix, float spread_seconds = 0) {
-  if (part.level <= 0 || part.pattern.empty()) return;
+// One part on its own (empty when it is silent), to be placed in the mix at its level.
+Samples render_part(const Track& track, const Part& part, const std::vector<int>& kicks) {
+  if (part.level <= 0 || part.pattern.empty()) return {};
   Loop loop(track.bpm, track.bars, track.swing);
   NoteCache cache(part.patch, loop.step_seconds(), part.gate);
   const int base = track.tonic + part.octave;
@@ -131,15 +133,21 @@ void render_part(const Track& track, const Part& part, float pan, const std::vec
     loop_echo(loop.samples(), delay, part.echo_feedback, part.echo_wet, 3200);
   }
   loop_pump(loop.samples(), kicks, part.pump, loop.step_seconds() * 3.5f);
+  return std::move(loop.samples());
+}
+
+// A rendered part placed in both channels; with a spread, the right ear hears it a moment late.
+void place_part(StereoMix& mix, const Samples& part, float level, float pan, float spread_seconds) {
+  if (part.empty()) return;
   const int spread = to_samples(spread_seconds);
-  if (spread <= 0 || spread >= loop.length()) {
-    mix.add(0, loop.samples(), part.level, pan);
+  if (spread <= 0 || spread >= int(part.size())) {
+    mix.add(0, part, level, pan);
     return;
   }
   // Turning the loop keeps it seamless: the late copy's tail is the loop's own start.
-  Samples late = loop.samples();
+  Samples late = part;
   std::rotate(late.begin(), late.end() - spread, late.end());
-  mix.add(0, loop.samples(), late, part.level, pan);
+  mix.add(0, part, late, level, pan);
 }
 
 // Drum levels are written against a full-scale kick; this sets the kit against the parts.
@@ -201,10 +209,17 @@ std::vector<int> render_drums(const Track& track, StereoMix& mix) {
 StereoLoop render(const Track& track) {
   StereoMix mix{Loop(track.bpm, track.bars, track.swing), Loop(track.bpm, track.bars, track.swing)};
   const std::vector<int> kicks = render_drums(track, mix);
-  render_part(track, track.bass, 0, kicks, mix);
-  render_part(track, track.arp, kArpPan, kicks, mix);
-  render_part(track, track.lead, kLeadPan, kicks, mix, kLeadSpreadSeconds);
-  render_part(track, track.pad, kPadPan, kicks, mix, kPadSpreadSeconds);
+  // The parts render side by side (the first loop holds up the first frame) and join the mix
+  // in a fixed order, so the sum is the same to the bit.
+  const Part* parts[] = {&track.bass, &track.arp, &track.lead, &track.pad};
+  const float pans[] = {0, kArpPan, kLeadPan, kPadPan};
+  const float spreads[] = {0, 0, kLeadSpreadSeconds, kPadSpreadSeconds};
+  std::vector<std::future<Samples>> rendered;
+  for (const Part* part : parts)
+    rendered.push_back(std::async(
+        std::launch::async, [&track, part, &kicks] { return render_part(track, *part, kicks); }));
+  for (size_t i = 0; i < rendered.size(); ++i)
+    place_part(mix, rendered[i].get(), parts[i]->level, pans[i], spreads[i]);
 
   StereoLoop out{std::move(mix.left.samples()), std::move(mix.right.samples())};
   // Both channels take the same gains, so the picture between them stays where it was put.

@@ -1,6 +1,7 @@
 #include "art/sounds/sounds.h"
 
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,41 +12,56 @@
 namespace pel::art {
 
 namespace {
-void add(SoundBank& bank, std::string name, Samples samples, Samples right = {}) {
-  bank.add(SoundData{std::move(name), std::move(samples), std::move(right), 1.0f});
+
+void add_effects(SoundBank& bank) {
+  auto add = [&bank](std::string name, Samples samples) {
+    bank.add(SoundData{std::move(name), std::move(samples), {}, 1.0f});
+  };
+  add("wallimpact", wall_impact());
+  add("sound3", edge_buzz());
+  add("chunk_player", player_death());
+  add("object_blast", object_blast());
+  add("object_closed", object_closed());
+  add("powerup", powerup());
+  add("levelup", level_up());
+  add("stage1", stage_jingle(1));
+  add("stage2", stage_jingle(2));
+  add("winner", winner());
+  add("button", button_tick());
+  add("wallimpact1", coin_ping(0));
+  add("wallimpact11", coin_ping(1));
+  add("wallimpact111", coin_ping(2));
 }
+
 }  // namespace
 
-void make_sounds(SoundBank& bank) {
-  // The loops are the bulk of the work and independent: render them side by side while the
-  // effects are made here. Each render is deterministic, so the result never depends on timing.
-  const std::vector<Track> tracks = music_tracks();
-  std::vector<std::future<StereoLoop>> music;
-  for (const Track& track : tracks)
-    music.push_back(
-        std::async(std::launch::async | std::launch::deferred, [&track] { return render(track); }));
-
-  std::vector<std::pair<std::string, Samples>> effects;
-  effects.emplace_back("wallimpact", wall_impact());
-  effects.emplace_back("sound3", edge_buzz());
-  effects.emplace_back("chunk_player", player_death());
-  effects.emplace_back("object_blast", object_blast());
-  effects.emplace_back("object_closed", object_closed());
-  effects.emplace_back("powerup", powerup());
-  effects.emplace_back("levelup", level_up());
-  effects.emplace_back("stage1", stage_jingle(1));
-  effects.emplace_back("stage2", stage_jingle(2));
-  effects.emplace_back("winner", winner());
-  effects.emplace_back("button", button_tick());
-  effects.emplace_back("wallimpact1", coin_ping(0));
-  effects.emplace_back("wallimpact11", coin_ping(1));
-  effects.emplace_back("wallimpact111", coin_ping(2));
-
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    StereoLoop loop = music[i].get();
-    add(bank, std::string(tracks[i].name), std::move(loop.left), std::move(loop.right));
+std::future<void> make_sounds_in_background(SoundBank& bank) {
+  // The loops are the bulk of the work. The first (the home screen's) renders while the effects
+  // are made here; the others follow one after another on one thread, so only one loop's
+  // working buffers are held at a time (each loop renders its parts side by side). Each render
+  // is deterministic, so the result never depends on timing, only when it is there.
+  auto tracks = std::make_shared<const std::vector<Track>>(music_tracks());
+  std::vector<PendingSound> slots;
+  for (size_t i = 0; i < tracks->size(); ++i) {
+    slots.push_back(bank.add_pending(std::string((*tracks)[i].name)));
+    if (i == 0) bank.set_stand_in(bank.size() - 1);
   }
-  for (auto& [name, samples] : effects) add(bank, std::move(name), std::move(samples));
+  std::future<void> first = std::async(std::launch::async, [tracks, slot = slots[0]] {
+    StereoLoop loop = render((*tracks)[0]);
+    slot.fill(std::move(loop.left), std::move(loop.right));
+  });
+  add_effects(bank);
+  first.wait();
+  return std::async(std::launch::async, [tracks, slots] {
+    for (size_t i = 1; i < tracks->size(); ++i) {
+      StereoLoop loop = render((*tracks)[i]);
+      slots[i].fill(std::move(loop.left), std::move(loop.right));
+    }
+  });
+}
+
+void make_sounds(SoundBank& bank) {
+  make_sounds_in_background(bank).wait();
 }
 
 }  // namespace pel::art

@@ -75,7 +75,11 @@ int for_each_line(std::string_view text, Fn fn) {
 
 }  // namespace
 
-SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      text_(renderer),
+      // The renderer read the hint when it was made; SDL_RENDER_BATCHING=0 turns it off.
+      draws_(SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_TRUE)) {}
 
 SdlCanvasBackend::~SdlCanvasBackend() = default;
 
@@ -98,22 +102,38 @@ bool SdlCanvasBackend::ensure_target(TexturePtr& tex, int w, int h) {
 void SdlCanvasBackend::use_phase_target() {
   switch (phase_) {
     case Phase::kWorld:
-      SDL_SetRenderTarget(renderer_, world_.get());
+      set_target(world_.get());
       xf_ = world_xf_;
       break;
     case Phase::kGui:
-      SDL_SetRenderTarget(renderer_, screen_.get());
+      set_target(screen_.get());
       xf_ = gui_xf_;
       break;
     case Phase::kIdle:
-      SDL_SetRenderTarget(renderer_, nullptr);
+      set_target(nullptr);
       xf_ = gui_xf_;
       break;
   }
 }
 
+void SdlCanvasBackend::set_target(SDL_Texture* target) {
+  draws_.end_run();
+  SDL_SetRenderTarget(renderer_, target);
+}
+
+void SdlCanvasBackend::copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
+  draws_.copy();
+  SDL_RenderCopy(renderer_, texture, from, to);
+}
+
+void SdlCanvasBackend::clear_target() {
+  draws_.end_run();
+  SDL_RenderClear(renderer_);
+}
+
 void SdlCanvasBackend::begin_frame(Color clear) {
-  SDL_SetRenderTarget(renderer_, nullptr);
+  draws_.begin_frame();
+  set_target(nullptr);
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   box_ = fit_letterbox(out_w, out_h, surface_w_, surface_h_);
@@ -130,7 +150,7 @@ void SdlCanvasBackend::begin_frame(Color clear) {
   phase_ = Phase::kGui;
   use_phase_target();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  clear_target();
 }
 
 void SdlCanvasBackend::begin_world(const View& view) {
@@ -157,7 +177,7 @@ void SdlCanvasBackend::begin_world(const View& view) {
   current_surface_ = kNoSurface;
   use_phase_target();
   SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-  SDL_RenderClear(renderer_);
+  clear_target();
   world_pending_ = true;
 }
 
@@ -166,10 +186,10 @@ void SdlCanvasBackend::composite_world() {
   world_pending_ = false;
   int tw = 0, th = 0;
   SDL_QueryTexture(world_.get(), nullptr, nullptr, &tw, &th);
-  SDL_SetRenderTarget(renderer_, screen_.get());
+  set_target(screen_.get());
   SDL_SetTextureBlendMode(world_.get(), SDL_BLENDMODE_NONE);
   SDL_Rect port{0, 0, tw, th};
-  SDL_RenderCopy(renderer_, world_.get(), nullptr, &port);
+  copy(world_.get(), nullptr, &port);
 }
 
 void SdlCanvasBackend::begin_gui() {
@@ -185,10 +205,10 @@ void SdlCanvasBackend::end_frame() {
   current_surface_ = kNoSurface;
   use_phase_target();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  clear_target();
   SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
   SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
-  SDL_RenderCopy(renderer_, screen_.get(), nullptr, &dst);
+  copy(screen_.get(), nullptr, &dst);
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
 }
@@ -242,6 +262,7 @@ void SdlCanvasBackend::quad(SDL_Texture* texture, float x, float y, const float 
     }
   }
   set_blend(texture, blend);
+  draws_.geometry(texture, int(blend));
   SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
 }
 
@@ -332,6 +353,7 @@ void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, in
     v.tex_coord = {d.u, d.v};
   }
   set_blend(tex, blend);
+  draws_.geometry(tex, int(blend));
   SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, nullptr, 0);
 }
 
@@ -356,9 +378,9 @@ SurfaceId SdlCanvasBackend::create_surface(int w, int h) {
   }
   SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeLinear);
   // A new surface starts transparent.
-  SDL_SetRenderTarget(renderer_, s.texture.get());
+  set_target(s.texture.get());
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  clear_target();
 
   auto slot =
       std::find_if(surfaces_.begin(), surfaces_.end(), [](const Surface& f) { return !f.texture; });
@@ -384,13 +406,13 @@ void SdlCanvasBackend::set_target(SurfaceId id) {
     return;
   }
   current_surface_ = id;
-  SDL_SetRenderTarget(renderer_, surfaces_[size_t(id)].texture.get());
+  set_target(surfaces_[size_t(id)].texture.get());
   xf_ = Transform{};
 }
 
 void SdlCanvasBackend::clear_target(Color color, float alpha) {
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, alpha_byte(alpha));
-  SDL_RenderClear(renderer_);
+  clear_target();
 }
 
 void SdlCanvasBackend::surface(SurfaceId id, float x, float y, float xscale, float yscale,
@@ -409,16 +431,16 @@ bool SdlCanvasBackend::read_frame(Image* out) {
   const int w = surface_w_, h = surface_h_;
   if (box_.w != w || box_.h != h) {
     if (!ensure_target(readback_, w, h)) return false;
-    SDL_SetRenderTarget(renderer_, readback_.get());
+    set_target(readback_.get());
     SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, screen_.get(), nullptr, nullptr);
+    copy(screen_.get(), nullptr, nullptr);
     source = readback_.get();
   }
-  SDL_SetRenderTarget(renderer_, source);
+  set_target(source);
   *out = Image(w, h);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->rgba.data(),
                                  w * 4) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  set_target(nullptr);
   if (!ok) {
     std::fprintf(stderr, "pelmaxo: cannot read the frame back: %s\n", SDL_GetError());
     return false;
@@ -483,16 +505,16 @@ void SdlCanvasBackend::set_surface_size(int w, int h) {
 void SdlCanvasBackend::capture_world(SurfaceId target) {
   if (target < 0 || target >= SurfaceId(surfaces_.size()) || !surfaces_[size_t(target)].texture)
     return;
-  SDL_SetRenderTarget(renderer_, surfaces_[size_t(target)].texture.get());
+  set_target(surfaces_[size_t(target)].texture.get());
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  clear_target();
   if (world_) {
     // Colour replaces, alpha keeps the opaque clear.
     static const SDL_BlendMode kColourOnly = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
         SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
     SDL_SetTextureBlendMode(world_.get(), kColourOnly);
-    SDL_RenderCopy(renderer_, world_.get(), nullptr, nullptr);
+    copy(world_.get(), nullptr, nullptr);
   }
   set_target(current_surface_);
 }

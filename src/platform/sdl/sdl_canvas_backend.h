@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/draw_counter.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_text.h"
@@ -68,6 +69,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   void set_surface_size(int w, int h) override;
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
+  // Draw calls of the last whole frame, as the renderer batches them.
+  int draws_last_frame() const { return draws_.last_frame(); }
 
  private:
   // Maps the units of the current target to its pixels.
@@ -93,6 +96,10 @@ class SdlCanvasBackend final : public CanvasBackend {
   void set_blend(SDL_Texture* texture, BlendMode blend);
   // Triangles into the current target through the current transform.
   void geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, BlendMode blend);
+  // Every target change, copy and clear goes through these, so the draw count sees them.
+  void set_target(SDL_Texture* target);
+  void copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
+  void clear_target();
   // The glyph size of a font at a text scale, in pixels of the current target.
   int glyph_pixels(FontId font, float scale) const;
   void measure(FontId font, std::string_view text, float xscale, float yscale, float* w, float* h);
@@ -110,6 +117,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool world_pending_ = false;  // drawn this frame, not yet on the screen target
   bool frame_done_ = false;
   bool blend_warned_ = false;
+  DrawCounter draws_;
   Color clear_ = kBlack;
   int surface_w_ = kScreenW;
   int surface_h_ = kScreenH;

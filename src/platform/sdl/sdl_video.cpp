@@ -65,6 +65,9 @@ std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
   // Our strips, custom blend modes and rotated copies need a real GPU-style renderer.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Naming a driver turns SDL's batching off unless asked for: without it every picture is a
+  // draw call of its own (about two thousand a frame in a busy room).
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   const uint32_t targets = SDL_RENDERER_TARGETTEXTURE;
   parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, renderer_flags | targets));
   if (!parts.renderer && allow_software) {

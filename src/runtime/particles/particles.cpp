@@ -48,25 +48,41 @@ Vec2 unit_vector(double degrees) {
   return {std::cos(d * kDegToRad), std::sin(d * kDegToRad)};
 }
 
+// The heading after a turn of `turn` degrees to `dir`. The small turns of a wobble rotate the
+// vector by a short series (exact to the last bits within 5 degrees) instead of a sine and
+// cosine per particle per frame; larger turns take the angle afresh.
+Vec2 turned(Vec2 heading, double dir, double turn) {
+  if (std::abs(turn) > 5) return unit_vector(dir);
+  const double r = turn * kDegToRad, r2 = r * r;
+  const double s = r * (1 - r2 / 6 * (1 - r2 / 20 * (1 - r2 / 42)));
+  const double c = 1 - r2 / 2 * (1 - r2 / 12 * (1 - r2 / 30 * (1 - r2 / 56)));
+  return {heading.x * c - heading.y * s, heading.x * s + heading.y * c};
+}
+
 double jitter(Random& random, double wobble) {
   return wobble != 0 ? random.range(-wobble, wobble) : 0.0;
 }
 
-// Ages and moves a particle by one frame; false when its life is over.
-bool step(Particle& p, const ParticleType& t, Random& random) {
+// Ages and moves a particle by one frame; false when its life is over. `gravity` is the type's
+// pull as a vector, worked out once a frame for the whole type.
+bool step(Particle& p, const ParticleType& t, Vec2 gravity, Random& random) {
   if (++p.age >= p.life) return false;
-  p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
-  p.dir += t.dir_incr + jitter(random, t.dir_wobble);
-  p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
-  p.angle += t.orient_incr + jitter(random, t.orient_wobble);
-  if (t.gravity != 0) {
-    const Vec2 g = unit_vector(t.gravity_dir);
-    p.vx_gravity += t.gravity * g.x;
-    p.vy_gravity -= t.gravity * g.y;
+  // Settings that do not change (most of them, for most types) are left alone.
+  if (t.speed_incr != 0 || t.speed_wobble != 0)
+    p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
+  if (t.dir_incr != 0 || t.dir_wobble != 0) {
+    const double turn = t.dir_incr + jitter(random, t.dir_wobble);
+    p.dir += turn;
+    p.heading = turned(p.heading, p.dir, turn);
   }
-  const Vec2 d = unit_vector(p.dir);
-  p.x += p.speed * d.x + p.vx_gravity;
-  p.y += -p.speed * d.y + p.vy_gravity;
+  if (t.size_incr != 0 || t.size_wobble != 0)
+    p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
+  if (t.orient_incr != 0 || t.orient_wobble != 0)
+    p.angle += t.orient_incr + jitter(random, t.orient_wobble);
+  p.vx_gravity += gravity.x;
+  p.vy_gravity -= gravity.y;
+  p.x += p.speed * p.heading.x + p.vx_gravity;
+  p.y += -p.speed * p.heading.y + p.vy_gravity;
   return true;
 }
 
@@ -89,24 +105,61 @@ double mix(double a, double b, double along) {
   return a + (b - a) * along;
 }
 
+// Channels lie in 0..255, so adding a half and truncating rounds as lround does.
 uint8_t mix_channel(uint8_t a, uint8_t b, double along) {
-  return uint8_t(std::clamp(std::lround(mix(a, b, along)), 0L, 255L));
+  return uint8_t(std::clamp(mix(a, b, along), 0.0, 255.0) + 0.5);
 }
 
 Color mix(Color a, Color b, double along) {
   return {mix_channel(a.r, b.r, along), mix_channel(a.g, b.g, along), mix_channel(a.b, b.b, along)};
 }
 
+Color color_at(const ParticleType& t, double life_t) {
+  if (t.color_stops <= 1) return t.colors[0];
+  const Span s = span(t.color_stops, life_t);
+  return mix(t.colors[s.from], t.colors[s.to], s.along);
+}
+
+double alpha_at(const ParticleType& t, double life_t) {
+  if (t.alpha_stops <= 1) return t.alphas[0];
+  const Span s = span(t.alpha_stops, life_t);
+  return mix(t.alphas[s.from], t.alphas[s.to], s.along);
+}
+
+// atan2 in degrees, to within about 1e-13 of the library's: two half-angle steps bring the
+// tangent below tan(pi / 16), where a short odd series is exact to the last bits that matter.
+// A library atan2 per particle per frame was the largest single cost of a busy frame.
+double atan2_degrees(double y, double x) {
+  const double ax = std::abs(x), ay = std::abs(y);
+  const bool steep = ay > ax;
+  double z = steep ? ax / ay : ay / ax;  // in [0, 1]
+  z = z / (1 + std::sqrt(1 + z * z));
+  z = z / (1 + std::sqrt(1 + z * z));
+  const double z2 = z * z;
+  double a =
+      z *
+      (1 +
+       z2 * (-1.0 / 3 +
+             z2 * (1.0 / 5 +
+                   z2 * (-1.0 / 7 +
+                         z2 * (1.0 / 9 +
+                               z2 * (-1.0 / 11 + z2 * (1.0 / 13 + z2 * (-1.0 / 15 + z2 / 17))))))));
+  a *= 4;
+  if (steep) a = kPi / 2 - a;
+  if (x < 0) a = kPi - a;
+  return (std::signbit(y) ? -a : a) / kDegToRad;
+}
+
 // Direction the particle last moved in (its speed plus gravity), or its own direction at rest.
 double motion_direction(const Particle& p) {
-  const Vec2 d = unit_vector(p.dir);
-  const double vx = p.speed * d.x + p.vx_gravity;
-  const double vy = -p.speed * d.y + p.vy_gravity;
+  const double vx = p.speed * p.heading.x + p.vx_gravity;
+  const double vy = -p.speed * p.heading.y + p.vy_gravity;
   if (vx == 0 && vy == 0) return p.dir;
-  return std::atan2(-vy, vx) / kDegToRad;
+  return atan2_degrees(-vy, vx);
 }
 
 int draw_frame(const Particle& p, const ParticleType& t, int frame_count, double life_t) {
+  if (frame_count == 1) return 0;
   if (t.animate && t.stretch) return std::min(frame_count - 1, int(life_t * frame_count));
   if (t.animate) return (p.frame + p.age) % frame_count;
   return p.frame % frame_count;
@@ -162,6 +215,7 @@ void ParticleWorld::spawn(System& sys, ParticleTypeId type_id, double x, double 
   p.life = std::max(1, random_.irange(t->life_min, t->life_max));
   p.speed = std::max(0.0, random_.range(t->speed_min, t->speed_max));
   p.dir = random_.range(t->dir_min, t->dir_max);
+  p.heading = unit_vector(p.dir);
   p.size = std::max(0.0, random_.range(t->size_min, t->size_max));
   p.angle = random_.range(t->orient_min, t->orient_max);
   p.frame = t->random_frame ? random_.irange(0, kFrameSpread - 1) : 0;
@@ -232,6 +286,16 @@ void ParticleWorld::burst(ParticleSystemId system, EmitterId emitter, ParticleTy
 }
 
 void ParticleWorld::update() {
+  gravity_.resize(types_.size());
+  for (size_t i = 0; i < types_.size(); ++i) {
+    const ParticleType* t = types_[i].get();
+    if (!t || t->gravity == 0) {
+      gravity_[i] = {0, 0};
+      continue;
+    }
+    const Vec2 g = unit_vector(t->gravity_dir);
+    gravity_[i] = {t->gravity * g.x, t->gravity * g.y};
+  }
   for (const auto& slot : systems_) {
     if (!slot) continue;
     System& sys = *slot;
@@ -242,9 +306,16 @@ void ParticleWorld::update() {
     // Stable compaction keeps the emission order, which is the draw order.
     std::vector<Particle>& ps = sys.particles;
     size_t kept = 0;
+    ParticleTypeId last = kNoParticleId;
+    const ParticleType* t = nullptr;
+    Vec2 gravity{0, 0};
     for (size_t i = 0; i < older; ++i) {
-      const ParticleType* t = live(types_, ps[i].type);
-      if (!t || !step(ps[i], *t, random_)) continue;
+      if (ps[i].type != last) {
+        last = ps[i].type;
+        t = live(types_, last);
+        if (t) gravity = gravity_[size_t(last)];
+      }
+      if (!t || !step(ps[i], *t, gravity, random_)) continue;
       if (kept != i) ps[kept] = ps[i];
       ++kept;
     }
@@ -259,30 +330,38 @@ void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
   const System* sys = live(systems_, system);
   if (!sys) return;
   const BlendMode before = canvas.blend();
+  // What every particle of a type shares, worked out again only when the type changes along
+  // the list (a system mostly holds one).
+  ParticleTypeId last = kNoParticleId;
+  const ParticleType* t = nullptr;
+  const Picture* pic = nullptr;
+  bool by_life = false;
   for (const Particle& p : sys->particles) {
-    const ParticleType* t = live(types_, p.type);
-    if (!t) continue;
-    const Picture* pic = pictures.get(t->picture);
-    if (!pic || pic->frames.empty()) continue;
-    const double life_t = double(p.age) / p.life;
-    const Span alpha_span = span(t->alpha_stops, life_t);
-    const Span color_span = span(t->color_stops, life_t);
-    const double alpha =
-        mix(t->alphas[alpha_span.from], t->alphas[alpha_span.to], alpha_span.along);
-    const Color color = mix(t->colors[color_span.from], t->colors[color_span.to], color_span.along);
+    if (p.type != last) {
+      last = p.type;
+      t = live(types_, p.type);
+      pic = t ? pictures.get(t->picture) : nullptr;
+      if (pic && pic->frames.empty()) pic = nullptr;
+      if (pic) {
+        by_life = t->alpha_stops > 1 || t->color_stops > 1 || (t->animate && t->stretch);
+        canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
+      }
+    }
+    if (!pic) continue;
+    const double life_t = by_life ? double(p.age) / p.life : 0.0;
+    const double alpha = alpha_at(*t, life_t);
+    const Color color = color_at(*t, life_t);
     const double angle = p.angle + (t->orient_relative ? motion_direction(p) : 0.0);
     const int frame = draw_frame(p, *t, pic->frame_count(), life_t);
-    canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
-    canvas.picture(t->picture, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
-                   color, alpha);
+    canvas.picture_frame(*pic, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
+                         color, alpha);
   }
   canvas.set_blend(before);
 }
 
 std::vector<ParticleSystemId> ParticleWorld::systems() const {
   std::vector<ParticleSystemId> ids;
-  for (size_t i = 0; i < systems_.size(); ++i)
-    if (systems_[i]) ids.push_back(ParticleSystemId(i));
+  each_system([&](ParticleSystemId id, int) { ids.push_back(id); });
   return ids;
 }
 

@@ -44,11 +44,31 @@ struct ParticleType {
   bool additive = false;
   int life_min = 100, life_max = 100;
 
-  void set_color1(Color c) { colors[0] = c; color_stops = 1; }
-  void set_color3(Color a, Color b, Color c) { colors[0] = a; colors[1] = b; colors[2] = c; color_stops = 3; }
-  void set_alpha1(double a) { alphas[0] = a; alpha_stops = 1; }
-  void set_alpha2(double a, double b) { alphas[0] = a; alphas[1] = b; alpha_stops = 2; }
-  void set_alpha3(double a, double b, double c) { alphas[0] = a; alphas[1] = b; alphas[2] = c; alpha_stops = 3; }
+  void set_color1(Color c) {
+    colors[0] = c;
+    color_stops = 1;
+  }
+  void set_color3(Color a, Color b, Color c) {
+    colors[0] = a;
+    colors[1] = b;
+    colors[2] = c;
+    color_stops = 3;
+  }
+  void set_alpha1(double a) {
+    alphas[0] = a;
+    alpha_stops = 1;
+  }
+  void set_alpha2(double a, double b) {
+    alphas[0] = a;
+    alphas[1] = b;
+    alpha_stops = 2;
+  }
+  void set_alpha3(double a, double b, double c) {
+    alphas[0] = a;
+    alphas[1] = b;
+    alphas[2] = c;
+    alpha_stops = 3;
+  }
 };
 
 enum class EmitterShape { kRectangle, kEllipse };
@@ -56,6 +76,7 @@ enum class EmitterShape { kRectangle, kEllipse };
 struct Particle {
   double x = 0, y = 0;
   double speed = 0, dir = 0;
+  Vec2 heading{1, 0};  // the unit vector of dir, worked out again only when dir changes
   double vx_gravity = 0, vy_gravity = 0;  // motion accumulated from gravity
   double size = 1, angle = 0;
   int life = 1, age = 0;
@@ -97,6 +118,12 @@ class ParticleWorld {
 
   // Systems in ascending id order, for the draw pass to sort with the instances.
   std::vector<ParticleSystemId> systems() const;
+  // The same without making a list: f(id, depth) for each live system.
+  template <class F>
+  void each_system(F&& f) const {
+    for (size_t i = 0; i < systems_.size(); ++i)
+      if (systems_[i]) f(ParticleSystemId(i), systems_[i]->depth);
+  }
   int live_particles() const;
   int live_particles(ParticleSystemId system) const;
   void destroy_all();
@@ -118,8 +145,9 @@ class ParticleWorld {
   void emit_region(System& sys, const Emitter& em, ParticleTypeId type, int count);
 
   Random& random_;
-  std::vector<std::unique_ptr<System>> systems_;     // null slots are destroyed
+  std::vector<std::unique_ptr<System>> systems_;      // null slots are destroyed
   std::vector<std::unique_ptr<ParticleType>> types_;  // null slots are destroyed
+  std::vector<Vec2> gravity_;  // each type's pull this frame, by type id; kept between frames
 };
 
 }  // namespace pel

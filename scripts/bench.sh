@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Every performance figure in one run (make bench): frame times and draw calls (Google
+# Benchmark, with SDL's batching on and, side by side, off), instructions per busy frame
+# (callgrind), start-up against a bare SDL program, peak memory of a headless and a windowed
+# session, and the hour-long run of the endless room.
+#   bash scripts/bench.sh [HOUR_MINUTES]   (default 60; the hour under callgrind takes minutes)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:-60}
+echo "== frame times and draw calls per frame"
+./build/bench_game
+echo "== the same GL draws with SDL's batching off"
+SDL_RENDER_BATCHING=0 ./build/bench_game --benchmark_filter='DrawOffscreenGL'
+echo "== instructions per busy frame"
+bash scripts/frame_cost.sh ./build/bench_frames
+echo "== start-up"
+bash scripts/startup.sh ./build/bench_startup
+echo "== peak memory, headless (600 frames of the endless room)"
+save=$(mktemp -d)
+trap 'rm -rf "$save"' EXIT
+/usr/bin/time -f "headless peak RSS %M kB" ./build/pelmaxo --headless --frames 600 \
+  --room game_play --save-dir "$save" >/dev/null
+echo "== one simulated hour of the endless room"
+bash scripts/hour.sh ./build/bench_frames "$minutes"
