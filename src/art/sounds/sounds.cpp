@@ -46,8 +46,8 @@ std::future<void> make_sounds_in_background(SoundBank& bank) {
     slots.push_back(bank.add_pending(std::string((*tracks)[i].name)));
     if (i == 0) bank.set_stand_in(bank.size() - 1);
   }
-  std::future<void> first =
-      std::async(std::launch::async, [tracks, slot = slots[0]] { slot.fill(render((*tracks)[0])); });
+  std::future<void> first = std::async(
+      std::launch::async, [tracks, slot = slots[0]] { slot.fill(render((*tracks)[0])); });
   add_effects(bank);
   first.wait();
   return std::async(std::launch::async, [tracks, slots] {
