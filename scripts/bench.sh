@@ -3,7 +3,8 @@
 # Benchmark, with SDL's batching on and, side by side, off), instructions per busy frame
 # (callgrind), start-up against a bare SDL program, peak memory of a headless and a windowed
 # session, and the hour-long run of the endless room.
-#   bash scripts/bench.sh [HOUR_MINUTES]   (default 60; the hour under callgrind takes minutes)
+#   bash scripts/bench.sh [HOUR_MINUTES]   (default 60, at least 3; the hour under callgrind takes
+#   about ten minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-60}

@@ -2,7 +2,7 @@
 # One simulated hour of the endless room with the power form kept on: a line a minute (mean
 # instances and particles, RSS, CPU per frame), then the last ten minutes against minutes 2 to
 # 11, and the instructions per frame of minute 2 and of the last minute counted by callgrind.
-#   bash scripts/hour.sh [BENCH_FRAMES_BINARY] [MINUTES]   (default ./build/bench_frames 60)
+#   bash scripts/hour.sh [BENCH_FRAMES_BINARY] [MINUTES]   (default ./build/bench_frames 60; 3 at least)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-./build/bench_frames}

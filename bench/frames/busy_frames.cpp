@@ -87,12 +87,13 @@ int hour(long minutes) {
 int main(int argc, char** argv) {
   long n = 0;
   if (argc >= 2 && std::strcmp(argv[1], "hour") == 0 &&
-      (argc == 2 || (argc == 3 && parse(argv[2], &n) && n >= 2)))
+      (argc == 2 || (argc == 3 && parse(argv[2], &n) && n >= 3)))
     return hour(argc == 3 ? n : 60);
   const bool busy = argc == 3 && std::strcmp(argv[1], "busy") == 0;
   const bool level25 = argc == 3 && std::strcmp(argv[1], "level25") == 0;
   if (!(busy || level25) || !parse(argv[2], &n)) {
-    std::fputs("usage: bench_frames busy|level25 FRAMES | bench_frames hour [MINUTES]\n", stderr);
+    std::fputs("usage: bench_frames busy|level25 FRAMES | bench_frames hour [MINUTES, 3 or more]\n",
+               stderr);
     return 2;
   }
   pel::bench::BusyRoom r = busy ? pel::bench::BusyRoom() : pel::bench::level25();
