@@ -46,12 +46,16 @@ class BareXServer {
       _exit(127);
     }
     close(fds[1]);
-    char buf[16] = {};
-    ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
+    // The number may come in more than one write, and the server dies if its pipe is closed
+    // before it is done: read up to the line's end and keep the pipe open while it runs.
+    read_end_ = fds[0];
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && number.size() < 16 && read(read_end_, &c, 1) == 1 && c != '\n') number += c;
+    if (!number.empty() && c == '\n') display_ = ":" + number;
   }
   ~BareXServer() {
+    if (read_end_ >= 0) close(read_end_);
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
@@ -60,6 +64,7 @@ class BareXServer {
 
  private:
   pid_t pid_ = -1;
+  int read_end_ = -1;
   std::string display_;
 };
 
