@@ -8,10 +8,6 @@ namespace pel {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-// Handlers may ask for alpha above 1 (drawn opaque) or below 0 (invisible).
-float clamp_alpha(double a) {
-  return a < 0 ? 0.0f : a > 1 ? 1.0f : float(a);
-}
 }  // namespace
 
 void Canvas::set_surface_size(int w, int h) {
@@ -37,12 +33,6 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
   int f = ((frame % n) + n) % n;
   backend_->picture(*p, f, float(x), float(y), float(xscale), float(yscale), float(angle), color,
                     clamp_alpha(alpha), blend_);
-}
-
-void Canvas::picture_frame(const Picture& pic, int frame, double x, double y, double xscale,
-                           double yscale, double angle, Color color, double alpha) {
-  backend_->picture(pic, frame, float(x), float(y), float(xscale), float(yscale), float(angle),
-                    color, clamp_alpha(alpha), blend_);
 }
 
 void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
