@@ -100,17 +100,19 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
   flush_lines();
   // Enough segments that the rim stays round at the sizes the game draws.
   const int segments = std::max(12, std::min(64, int(r * 1.5)));
-  if (int(circle_.size()) != segments + 1) {
-    circle_.resize(size_t(segments) + 1);
+  if (circles_.size() <= size_t(segments)) circles_.resize(size_t(segments) + 1);
+  std::vector<Vec2>& circle = circles_[size_t(segments)];
+  if (circle.empty()) {
+    circle.resize(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) {
       const double t = 2 * kPi * i / segments;
-      circle_[size_t(i)] = {std::cos(t), std::sin(t)};
+      circle[size_t(i)] = {std::cos(t), std::sin(t)};
     }
   }
   scratch_.clear();
   float a = alpha_;
   for (size_t i = 0; i < size_t(segments); ++i) {
-    const Vec2 p0 = circle_[i], p1 = circle_[i + 1];
+    const Vec2 p0 = circle[i], p1 = circle[i + 1];
     scratch_.push_back({float(x), float(y), 0, 0, center, a});
     scratch_.push_back({float(x + r * p0.x), float(y - r * p0.y), 0, 0, rim, a});
     scratch_.push_back({float(x + r * p1.x), float(y - r * p1.y), 0, 0, rim, a});

@@ -116,8 +116,9 @@ class Canvas {
   std::vector<DrawVertex> scratch_;
   FeatheredLines lines_;
   int line_batches_ = 0;
-  // Unit-circle points of the last disc segment count: discs are drawn by the dozen a frame.
-  std::vector<Vec2> circle_;
+  // Unit-circle points by disc segment count, made once each: discs of several sizes are drawn
+  // by the dozen a frame (the score's halo alone alternates two counts).
+  std::vector<std::vector<Vec2>> circles_;
   int triangles_drawn_ = 0;
 };
 
