@@ -8,10 +8,6 @@ namespace pel {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-// Handlers may ask for alpha above 1 (drawn opaque) or below 0 (invisible).
-float clamp_alpha(double a) {
-  return a < 0 ? 0.0f : a > 1 ? 1.0f : float(a);
-}
 }  // namespace
 
 void Canvas::set_surface_size(int w, int h) {
@@ -37,12 +33,6 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
   int f = ((frame % n) + n) % n;
   backend_->picture(*p, f, float(x), float(y), float(xscale), float(yscale), float(angle), color,
                     clamp_alpha(alpha), blend_);
-}
-
-void Canvas::picture_frame(const Picture& pic, int frame, double x, double y, double xscale,
-                           double yscale, double angle, Color color, double alpha) {
-  backend_->picture(pic, frame, float(x), float(y), float(xscale), float(yscale), float(angle),
-                    color, clamp_alpha(alpha), blend_);
 }
 
 void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
@@ -110,17 +100,19 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
   flush_lines();
   // Enough segments that the rim stays round at the sizes the game draws.
   const int segments = std::max(12, std::min(64, int(r * 1.5)));
-  if (int(circle_.size()) != segments + 1) {
-    circle_.resize(size_t(segments) + 1);
+  if (circles_.size() <= size_t(segments)) circles_.resize(size_t(segments) + 1);
+  std::vector<Vec2>& circle = circles_[size_t(segments)];
+  if (circle.empty()) {
+    circle.resize(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) {
       const double t = 2 * kPi * i / segments;
-      circle_[size_t(i)] = {std::cos(t), std::sin(t)};
+      circle[size_t(i)] = {std::cos(t), std::sin(t)};
     }
   }
   scratch_.clear();
   float a = alpha_;
   for (size_t i = 0; i < size_t(segments); ++i) {
-    const Vec2 p0 = circle_[i], p1 = circle_[i + 1];
+    const Vec2 p0 = circle[i], p1 = circle[i + 1];
     scratch_.push_back({float(x), float(y), 0, 0, center, a});
     scratch_.push_back({float(x + r * p0.x), float(y - r * p0.y), 0, 0, rim, a});
     scratch_.push_back({float(x + r * p1.x), float(y - r * p1.y), 0, 0, rim, a});

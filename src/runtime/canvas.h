@@ -17,6 +17,12 @@ namespace pel {
 // GUI draws after it, u and v running 0..1 across view 0.
 constexpr PictureId kWorldImage = -2;
 
+// Alpha as a backend takes it: handlers may ask for more than 1 (drawn opaque) or less than 0
+// (invisible).
+inline float clamp_alpha(double a) {
+  return a < 0 ? 0.0f : a > 1 ? 1.0f : float(a);
+}
+
 class Canvas {
  public:
   Canvas(CanvasBackend& backend, const PictureBank& pictures)
@@ -60,7 +66,10 @@ class Canvas {
   // The same for a picture at hand and a frame already within its frames, for callers that draw
   // thousands a frame (particles).
   void picture_frame(const Picture& pic, int frame, double x, double y, double xscale,
-                     double yscale, double angle, Color color, double alpha);
+                     double yscale, double angle, Color color, double alpha) {
+    backend_->picture(pic, frame, float(x), float(y), float(xscale), float(yscale), float(angle),
+                      color, clamp_alpha(alpha), blend_);
+  }
   void picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x, double y,
                     double xscale = 1, double yscale = 1, Color color = kWhite, double alpha = 1);
   // Text in the current font, colour, alpha and alignment; '#' is a line break.
@@ -107,8 +116,9 @@ class Canvas {
   std::vector<DrawVertex> scratch_;
   FeatheredLines lines_;
   int line_batches_ = 0;
-  // Unit-circle points of the last disc segment count: discs are drawn by the dozen a frame.
-  std::vector<Vec2> circle_;
+  // Unit-circle points by disc segment count, made once each: discs of several sizes are drawn
+  // by the dozen a frame (the score's halo alone alternates two counts).
+  std::vector<std::vector<Vec2>> circles_;
   int triangles_drawn_ = 0;
 };
 

@@ -52,9 +52,7 @@ KindId Kinds::require(std::string_view name) const {
   return id;
 }
 
-bool Kinds::is_a(KindId kind, KindId ancestor) const {
-  if (kind >= 0 && ancestor >= 0 && kind < resolved_ && ancestor < resolved_)
-    return ancestry_[size_t(kind) * size_t(resolved_) + size_t(ancestor)] != 0;
+bool Kinds::is_a_by_parents(KindId kind, KindId ancestor) const {
   for (KindId k = kind; k != kNoKind; k = kinds_[size_t(k)].parent)
     if (k == ancestor) return true;
   return false;

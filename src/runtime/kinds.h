@@ -42,11 +42,18 @@ class Kinds {
   KindId find(std::string_view name) const;
   KindId require(std::string_view name) const;
   const KindInfo& info(KindId id) const { return kinds_[size_t(id)]; }
-  bool is_a(KindId kind, KindId ancestor) const;
+  // Inline for the table look-up: collision and instance queries ask it thousands of times a
+  // frame.
+  bool is_a(KindId kind, KindId ancestor) const {
+    if (kind >= 0 && ancestor >= 0 && kind < resolved_ && ancestor < resolved_)
+      return ancestry_[size_t(kind) * size_t(resolved_) + size_t(ancestor)] != 0;
+    return is_a_by_parents(kind, ancestor);
+  }
   int size() const { return int(kinds_.size()); }
 
  private:
   std::vector<KindInfo> kinds_;
+  bool is_a_by_parents(KindId kind, KindId ancestor) const;
   // is_a answers for every pair of kinds known at resolve(), asked many times a frame.
   std::vector<uint8_t> ancestry_;
   int resolved_ = 0;

@@ -18,12 +18,32 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // A timer that reached zero in this frame's timer phase and whose handler has not run yet.
 constexpr int kTimerDue = -1;
 
-// Right and bottom edges are exclusive, so a picture ending exactly at 0 covers no room pixel.
-bool wholly_outside(const Runtime& rt, const Instance& in) {
-  Box b = rt.bounds_of(in);
+struct RoomSize {
+  double w, h;
+};
+
+RoomSize room_size(const Runtime& rt) {
   const RoomDef* r = rt.room_by_index(rt.room());
-  double w = r ? r->width : kScreenW, h = r ? r->height : kScreenH;
-  return b.right <= 0 || b.left >= w || b.bottom <= 0 || b.top >= h;
+  return {double(r ? r->width : kScreenW), double(r ? r->height : kScreenH)};
+}
+
+// True when the picture certainly overlaps the room: every corner lies within |dx| + |dy| of the
+// origin whatever the angle, so an origin that far (and a unit more, for rounding) inside needs no
+// turned corners. Most instances are well inside, so the exact test runs only near the edges.
+bool surely_inside(const Picture& p, const Instance& in, RoomSize room) {
+  const double dx = std::max(std::abs(double(-p.xorigin)), std::abs(double(p.width() - p.xorigin)));
+  const double dy =
+      std::max(std::abs(double(-p.yorigin)), std::abs(double(p.height() - p.yorigin)));
+  const double reach = dx * std::abs(in.image_xscale) + dy * std::abs(in.image_yscale) + 1;
+  return in.x - reach > 0 && in.x + reach < room.w && in.y - reach > 0 && in.y + reach < room.h;
+}
+
+// Right and bottom edges are exclusive, so a picture ending exactly at 0 covers no room pixel.
+bool wholly_outside(const Runtime& rt, const Instance& in, RoomSize room) {
+  if (const Picture* p = rt.pictures().get(in.sprite_index); p && surely_inside(*p, in, room))
+    return false;
+  Box b = rt.bounds_of(in);
+  return b.right <= 0 || b.left >= room.w || b.bottom <= 0 || b.top >= room.h;
 }
 }  // namespace
 
@@ -75,7 +95,7 @@ Instance* Runtime::create(KindId kind, double x, double y) {
   trace_create(*in);
   in->on_create();
   // Judged where the create handler left it, with the picture it chose.
-  if (in->alive_) in->outside_ = wholly_outside(*this, *in);
+  if (in->alive_) in->outside_ = wholly_outside(*this, *in, room_size(*this));
   return in;
 }
 
@@ -327,7 +347,7 @@ void Runtime::enter_room(int index) {
     by_id_[in->id_] = in;
     trace_create(*in);
     in->on_create();
-    if (in->alive_) in->outside_ = wholly_outside(*this, *in);
+    if (in->alive_) in->outside_ = wholly_outside(*this, *in, room_size(*this));
   }
   trace_view();
   if (!game_started_) {
@@ -432,9 +452,10 @@ void Runtime::run_motion() {
 }
 
 void Runtime::run_outside() {
+  const RoomSize room = room_size(*this);
   for_active([&](Instance& in) {
     if (in.sprite_index == kNoPicture) return;
-    bool out = wholly_outside(*this, in);
+    bool out = wholly_outside(*this, in, room);
     bool was = in.outside_;
     in.outside_ = out;
     if (out && !was) in.on_outside_room();

@@ -153,6 +153,24 @@ void Mixer::mix_voice(Voice& v, float* out, int frames) {
   const PanGains pan = pan_gains(v.pan);
   const float left_gain = gain * pan.left, right_gain = gain * pan.right;
   double pos = v.pos;
+  if (v.pitch == 1 && pos == std::floor(pos)) {
+    // At the sound's own pitch every read falls on a sample, so there is nothing to blend
+    // (the general loop below gives the same values, one multiply-add a channel dearer).
+    size_t i = size_t(pos);
+    for (int f = 0; f < frames; ++f) {
+      out[2 * f] += left_gain * s[i];
+      out[2 * f + 1] += right_gain * r[i];
+      if (++i >= n) {
+        if (!v.loop) {
+          v = Voice{};
+          return;
+        }
+        i = 0;
+      }
+    }
+    v.pos = double(i);
+    return;
+  }
   for (int f = 0; f < frames; ++f) {
     size_t i = size_t(pos);
     float t = float(pos - double(i));

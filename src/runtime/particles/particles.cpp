@@ -63,24 +63,45 @@ double jitter(Random& random, double wobble) {
   return wobble != 0 ? random.range(-wobble, wobble) : 0.0;
 }
 
-// Ages and moves a particle by one frame; false when its life is over. `gravity` is the type's
-// pull as a vector, worked out once a frame for the whole type.
-bool step(Particle& p, const ParticleType& t, Vec2 gravity, Random& random) {
+// What a step needs of a type, copied out once per run of particles of that type so the loop
+// reads locals instead of reloading the type through a reference the particle writes could alias.
+struct Motion {
+  double speed_incr, speed_wobble, dir_incr, dir_wobble, size_incr, size_wobble, orient_incr,
+      orient_wobble;
+  bool speed_changes, dir_changes, size_changes, orient_changes;
+  Vec2 gravity;  // the type's pull as a vector, worked out once a frame for the whole type
+
+  Motion(const ParticleType& t, Vec2 pull)
+      : speed_incr(t.speed_incr),
+        speed_wobble(t.speed_wobble),
+        dir_incr(t.dir_incr),
+        dir_wobble(t.dir_wobble),
+        size_incr(t.size_incr),
+        size_wobble(t.size_wobble),
+        orient_incr(t.orient_incr),
+        orient_wobble(t.orient_wobble),
+        // Settings that do not change (most of them, for most types) are left alone.
+        speed_changes(t.speed_incr != 0 || t.speed_wobble != 0),
+        dir_changes(t.dir_incr != 0 || t.dir_wobble != 0),
+        size_changes(t.size_incr != 0 || t.size_wobble != 0),
+        orient_changes(t.orient_incr != 0 || t.orient_wobble != 0),
+        gravity(pull) {}
+};
+
+// Ages and moves a particle by one frame; false when its life is over.
+bool step(Particle& p, const Motion& m, Random& random) {
   if (++p.age >= p.life) return false;
-  // Settings that do not change (most of them, for most types) are left alone.
-  if (t.speed_incr != 0 || t.speed_wobble != 0)
-    p.speed = std::max(0.0, p.speed + t.speed_incr + jitter(random, t.speed_wobble));
-  if (t.dir_incr != 0 || t.dir_wobble != 0) {
-    const double turn = t.dir_incr + jitter(random, t.dir_wobble);
+  if (m.speed_changes)
+    p.speed = std::max(0.0, p.speed + m.speed_incr + jitter(random, m.speed_wobble));
+  if (m.dir_changes) {
+    const double turn = m.dir_incr + jitter(random, m.dir_wobble);
     p.dir += turn;
     p.heading = turned(p.heading, p.dir, turn);
   }
-  if (t.size_incr != 0 || t.size_wobble != 0)
-    p.size = std::max(0.0, p.size + t.size_incr + jitter(random, t.size_wobble));
-  if (t.orient_incr != 0 || t.orient_wobble != 0)
-    p.angle += t.orient_incr + jitter(random, t.orient_wobble);
-  p.vx_gravity += gravity.x;
-  p.vy_gravity -= gravity.y;
+  if (m.size_changes) p.size = std::max(0.0, p.size + m.size_incr + jitter(random, m.size_wobble));
+  if (m.orient_changes) p.angle += m.orient_incr + jitter(random, m.orient_wobble);
+  p.vx_gravity += m.gravity.x;
+  p.vy_gravity -= m.gravity.y;
   p.x += p.speed * p.heading.x + p.vx_gravity;
   p.y += -p.speed * p.heading.y + p.vy_gravity;
   return true;
@@ -304,20 +325,24 @@ void ParticleWorld::update() {
     for (const Emitter& em : sys.emitters)
       if (em.alive && em.stream_count > 0) emit_region(sys, em, em.stream_type, em.stream_count);
     // Stable compaction keeps the emission order, which is the draw order.
+    // Particles come in runs of one type (a burst or a stream's emission), each stepped in a
+    // tight loop with the type's settings held in locals.
     std::vector<Particle>& ps = sys.particles;
     size_t kept = 0;
-    ParticleTypeId last = kNoParticleId;
-    const ParticleType* t = nullptr;
-    Vec2 gravity{0, 0};
-    for (size_t i = 0; i < older; ++i) {
-      if (ps[i].type != last) {
-        last = ps[i].type;
-        t = live(types_, last);
-        if (t) gravity = gravity_[size_t(last)];
+    for (size_t i = 0; i < older;) {
+      const ParticleTypeId id = ps[i].type;
+      size_t end = i + 1;
+      while (end < older && ps[end].type == id) ++end;
+      const ParticleType* t = live(types_, id);
+      if (t) {
+        const Motion m(*t, gravity_[size_t(id)]);
+        for (; i < end; ++i) {
+          if (!step(ps[i], m, random_)) continue;
+          if (kept != i) ps[kept] = ps[i];
+          ++kept;
+        }
       }
-      if (!t || !step(ps[i], *t, gravity, random_)) continue;
-      if (kept != i) ps[kept] = ps[i];
-      ++kept;
+      i = end;
     }
     for (size_t i = older; i < ps.size(); ++i, ++kept)
       if (kept != i) ps[kept] = ps[i];
@@ -330,31 +355,30 @@ void ParticleWorld::draw(ParticleSystemId system, Canvas& canvas,
   const System* sys = live(systems_, system);
   if (!sys) return;
   const BlendMode before = canvas.blend();
-  // What every particle of a type shares, worked out again only when the type changes along
-  // the list (a system mostly holds one).
-  ParticleTypeId last = kNoParticleId;
-  const ParticleType* t = nullptr;
-  const Picture* pic = nullptr;
-  bool by_life = false;
-  for (const Particle& p : sys->particles) {
-    if (p.type != last) {
-      last = p.type;
-      t = live(types_, p.type);
-      pic = t ? pictures.get(t->picture) : nullptr;
-      if (pic && pic->frames.empty()) pic = nullptr;
-      if (pic) {
-        by_life = t->alpha_stops > 1 || t->color_stops > 1 || (t->animate && t->stretch);
-        canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
-      }
+  // A run of particles of one type shares its picture and settings, worked out once; within a
+  // run only what changes over a life is worked out per particle.
+  const std::vector<Particle>& ps = sys->particles;
+  for (size_t i = 0; i < ps.size();) {
+    const ParticleTypeId id = ps[i].type;
+    size_t end = i + 1;
+    while (end < ps.size() && ps[end].type == id) ++end;
+    const size_t first = i;
+    i = end;
+    const ParticleType* t = live(types_, id);
+    const Picture* pic = t ? pictures.get(t->picture) : nullptr;
+    if (!pic || pic->frames.empty()) continue;
+    canvas.set_blend(t->additive ? BlendMode::kAdditive : BlendMode::kNormal);
+    const bool by_life = t->alpha_stops > 1 || t->color_stops > 1 || (t->animate && t->stretch);
+    const int frame_count = pic->frame_count();
+    const double xscale = t->xscale, yscale = t->yscale;
+    const bool relative = t->orient_relative;
+    for (size_t k = first; k < end; ++k) {
+      const Particle& p = ps[k];
+      const double life_t = by_life ? double(p.age) / p.life : 0.0;
+      const double angle = p.angle + (relative ? motion_direction(p) : 0.0);
+      canvas.picture_frame(*pic, draw_frame(p, *t, frame_count, life_t), p.x, p.y, p.size * xscale,
+                           p.size * yscale, angle, color_at(*t, life_t), alpha_at(*t, life_t));
     }
-    if (!pic) continue;
-    const double life_t = by_life ? double(p.age) / p.life : 0.0;
-    const double alpha = alpha_at(*t, life_t);
-    const Color color = color_at(*t, life_t);
-    const double angle = p.angle + (t->orient_relative ? motion_direction(p) : 0.0);
-    const int frame = draw_frame(p, *t, pic->frame_count(), life_t);
-    canvas.picture_frame(*pic, frame, p.x, p.y, p.size * t->xscale, p.size * t->yscale, angle,
-                         color, alpha);
   }
   canvas.set_blend(before);
 }
