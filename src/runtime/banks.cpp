@@ -26,6 +26,11 @@ void PictureBank::append(PictureBank other) {
   for (Picture& p : other.pictures_) add(std::move(p));
 }
 
+void PictureBank::release_pixels() {
+  for (Picture& p : pictures_)
+    for (Image& frame : p.frames) std::vector<uint8_t>().swap(frame.rgba);
+}
+
 const Picture* PictureBank::get(PictureId id) const {
   if (id < 0 || id >= int(pictures_.size())) return nullptr;
   return &pictures_[size_t(id)];
