@@ -37,7 +37,8 @@ int run_headless(pel::CommandLine& o) {
             return bad(o.input_path + ": frame " + std::to_string(frame) + " touches finger " +
                        std::to_string(e.finger) + ", which --bot holds");
   }
-  pel::prepare_art();  // made while SDL starts
+  // Made while SDL starts. Only screenshots draw pictures: without them no pixels are kept.
+  pel::prepare_art(false, !o.screenshots.empty());
   std::unique_ptr<pel::SdlVideo> video;
   if (!o.screenshots.empty()) {
     std::string error;

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
               "first", "last", "join jump", "body p99", "body max");
   for (int id = 0; id < bank.size(); ++id) {
     const pel::SoundData& s = *bank.get(id);
-    const auto& x = s.samples;
+    std::vector<float> x(s.samples.size());
+    std::transform(s.samples.begin(), s.samples.end(), x.begin(), pel::decode_sample);
     float peak = 0;
     double sum = 0;
     std::vector<float> jumps;

@@ -24,16 +24,26 @@ bool cap_malloc_arenas() {
 #endif
 }
 
+// What prepare_art asked for, read as the art starts.
+struct ArtPlan {
+  bool music_in_background = false;
+  bool keep_pixels = true;
+};
+
+ArtPlan& art_plan() {
+  static ArtPlan plan;
+  return plan;
+}
+
 struct Art {
   bool arenas_capped = cap_malloc_arenas();  // before any of the threads below starts
   PictureBank pictures_made;
   SoundBank sounds;
-  std::future<void> pictures =
-      std::async(std::launch::async, [this] { art::make_pictures(pictures_made); });
+  std::future<void> pictures = std::async(
+      std::launch::async, [this] { art::make_pictures(pictures_made, art_plan().keep_pixels); });
   std::future<void> music;  // before the job that sets it
   std::future<void> sounds_started =
       std::async(std::launch::async, [this] { music = art::make_sounds_in_background(sounds); });
-  bool music_in_background = false;
 };
 
 Art& art_jobs() {
@@ -43,8 +53,9 @@ Art& art_jobs() {
 
 }  // namespace
 
-void prepare_art(bool music_in_background) {
-  art_jobs().music_in_background = music_in_background;
+void prepare_art(bool music_in_background, bool keep_pixels) {
+  art_plan() = {music_in_background, keep_pixels};
+  art_jobs();
 }
 
 void finish_art() {
@@ -66,7 +77,7 @@ const SoundBank& game_sounds() {
   static const SoundBank& bank = []() -> const SoundBank& {
     Art& art = art_jobs();
     art.sounds_started.wait();
-    if (!art.music_in_background) art.music.wait();
+    if (!art_plan().music_in_background) art.music.wait();
     return art.sounds;
   }();
   return bank;

@@ -30,7 +30,9 @@ struct SessionOptions {
 // opens, say); with music_in_background the sounds are handed out once the effects and the home
 // screen's loop are made, the other loops following (a loop not made yet plays as the home
 // screen's). Without it, as in headless runs, every loop is made first, so runs replay exactly.
-void prepare_art(bool music_in_background = false);
+// Without keep_pixels the pictures keep only their sizes, origins and masks, for a run that draws
+// nothing; it counts only before the art starts (the first call of any of these).
+void prepare_art(bool music_in_background = false, bool keep_pixels = true);
 // Waits until every picture and loop is made.
 void finish_art();
 const PictureBank& game_pictures();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,11 @@ void PictureBank::append(PictureBank other) {
   for (Picture& p : other.pictures_) add(std::move(p));
 }
 
+void PictureBank::release_pixels() {
+  for (Picture& p : pictures_)
+    for (Image& frame : p.frames) std::vector<uint8_t>().swap(frame.rgba);
+}
+
 const Picture* PictureBank::get(PictureId id) const {
   if (id < 0 || id >= int(pictures_.size())) return nullptr;
   return &pictures_[size_t(id)];
@@ -39,6 +45,18 @@ PictureId PictureBank::require(std::string_view name) const {
   PictureId id = find(name);
   if (id == kNoPicture) missing("picture", name);
   return id;
+}
+
+Sample encode_sample(float x) {
+  if (!(x > -1)) return x <= -1 ? Sample(-kSampleScale) : 0;
+  if (x >= 1) return Sample(kSampleScale);
+  return Sample(std::lround(x * kSampleScale));
+}
+
+std::vector<Sample> encode_samples(const std::vector<float>& x) {
+  std::vector<Sample> out(x.size());
+  for (size_t i = 0; i < x.size(); ++i) out[i] = encode_sample(x[i]);
+  return out;
 }
 
 SoundId SoundBank::add(SoundData sound) {

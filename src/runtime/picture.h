@@ -11,7 +11,9 @@
 
 namespace pel {
 
-// One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row.
+// One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row. A run that never
+// draws a picture (or has handed it to the GPU) may let its pixels go: rgba is then empty and
+// the size stays.
 struct Image {
   int w = 0;
   int h = 0;
@@ -60,6 +62,9 @@ class PictureBank {
   PictureId find(std::string_view name) const;
   // Like find, but a missing name is a programming error and aborts with a message.
   PictureId require(std::string_view name) const;
+  // Frees every frame's pixels, keeping sizes, origins and masks (all a run that draws nothing
+  // needs).
+  void release_pixels();
   int size() const { return int(pictures_.size()); }
 
  private:

@@ -1,7 +1,8 @@
-// Sound data: float samples at a fixed rate, mono or stereo, made by the sound generators.
+// Sound data: 16-bit samples at a fixed rate, mono or stereo, made by the sound generators.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -14,11 +15,22 @@ namespace pel {
 
 constexpr int kSampleRate = 44100;
 
+// Sounds are kept as 16-bit integers, half the memory of floats at the depth of a CD; the mixer
+// scales them back as it reads them. -1..1 maps to -32767..32767.
+using Sample = int16_t;
+constexpr float kSampleScale = 32767.0f;
+// Rounds to the nearest step; out-of-range values clip and NaN becomes silence.
+Sample encode_sample(float x);
+inline float decode_sample(Sample s) {
+  return float(s) * (1.0f / kSampleScale);
+}
+std::vector<Sample> encode_samples(const std::vector<float>& x);
+
 struct SoundData {
   std::string name;
-  std::vector<float> samples;  // -1..1 at kSampleRate: mono, or the left channel of a stereo sound
-  std::vector<float> right;    // a stereo sound's right channel, as long; empty for mono
-  float gain = 1.0f;           // default playback level of this sound
+  std::vector<Sample> samples;  // at kSampleRate: mono, or the left channel of a stereo sound
+  std::vector<Sample> right;    // a stereo sound's right channel, as long; empty for mono
+  float gain = 1.0f;            // default playback level of this sound
 };
 
 // How loud each channel plays a sound placed at pan (-1 left .. 1 right): the near channel
@@ -37,7 +49,7 @@ constexpr SoundId kNoSound = -1;
 struct PendingSound {
   SoundData* data = nullptr;
   std::atomic<bool>* ready = nullptr;
-  void fill(std::vector<float> samples, std::vector<float> right = {}) const {
+  void fill(std::vector<Sample> samples, std::vector<Sample> right = {}) const {
     data->samples = std::move(samples);
     data->right = std::move(right);
     ready->store(true, std::memory_order_release);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "art/pictures/paint.h"
@@ -78,6 +79,27 @@ TEST_F(PicturesTest, EveryPictureHasSameSizedVisibleFrames) {
       EXPECT_EQ(f.rgba.size(), size_t(f.w) * size_t(f.h) * 4);
       EXPECT_TRUE(has_visible_pixel(f));
     }
+  }
+}
+
+// A run that draws nothing keeps every picture's geometry (collisions and placement read it)
+// and none of the pixels.
+TEST_F(PicturesTest, PicturesMadeWithoutPixelsKeepTheirGeometry) {
+  PictureBank bare;
+  art::make_pictures(bare, false);
+  ASSERT_EQ(bare.size(), bank_->size());
+  for (PictureId id = 0; id < bare.size(); ++id) {
+    const Picture &p = *bare.get(id), &full = *bank_->get(id);
+    SCOPED_TRACE(full.name);
+    EXPECT_EQ(p.name, full.name);
+    ASSERT_EQ(p.frame_count(), full.frame_count());
+    EXPECT_EQ(p.width(), full.width());
+    EXPECT_EQ(p.height(), full.height());
+    EXPECT_EQ(p.xorigin, full.xorigin);
+    EXPECT_EQ(p.yorigin, full.yorigin);
+    EXPECT_EQ(std::make_tuple(p.mask_left, p.mask_top, p.mask_right, p.mask_bottom),
+              std::make_tuple(full.mask_left, full.mask_top, full.mask_right, full.mask_bottom));
+    for (const Image& f : p.frames) EXPECT_TRUE(f.rgba.empty());
   }
 }
 

@@ -29,11 +29,15 @@ class SoundsTest : public testing::Test {
     }();
     return made;
   }
-  static const std::vector<float>& samples(const std::string& name) {
+  static std::vector<float> decoded(const std::vector<Sample>& s) {
+    std::vector<float> out(s.size());
+    std::transform(s.begin(), s.end(), out.begin(), decode_sample);
+    return out;
+  }
+  static std::vector<float> samples(const std::string& name) {
     SoundId id = bank().find(name);
     EXPECT_NE(id, kNoSound) << name;
-    static const std::vector<float> kEmpty;
-    return id == kNoSound ? kEmpty : bank().get(id)->samples;
+    return id == kNoSound ? std::vector<float>{} : decoded(bank().get(id)->samples);
   }
   static std::vector<std::string> all() {
     std::vector<std::string> names = kMusic;
@@ -50,7 +54,7 @@ TEST_F(SoundsTest, EveryNamedSoundExistsOnce) {
 
 TEST_F(SoundsTest, EverySoundIsAudibleInRangeAndStartsAndEndsQuietly) {
   for (const std::string& name : all()) {
-    const auto& s = samples(name);
+    const std::vector<float> s = samples(name);
     if (s.empty()) continue;
     double sum = 0;
     float peak = 0;
@@ -77,13 +81,12 @@ TEST_F(SoundsTest, LoopsJoinWithoutAJumpInEitherChannel) {
   for (const std::string& name : kMusic) {
     const SoundData* sound = bank().get(bank().find(name));
     ASSERT_NE(sound, nullptr) << name;
-    for (const auto* s : {&sound->samples, &sound->right}) {
-      if (s->size() < 2) continue;
+    for (const std::vector<float>& s : {decoded(sound->samples), decoded(sound->right)}) {
+      if (s.size() < 2) continue;
       float body = 0;
-      for (size_t i = 1; i < s->size(); ++i)
-        body = std::max(body, std::fabs((*s)[i] - (*s)[i - 1]));
-      EXPECT_LE(std::fabs(s->front() - s->back()), body) << name;
-      EXPECT_LT(std::fabs(s->front()), 0.01f) << name << " clicks at its start";
+      for (size_t i = 1; i < s.size(); ++i) body = std::max(body, std::fabs(s[i] - s[i - 1]));
+      EXPECT_LE(std::fabs(s.front() - s.back()), body) << name;
+      EXPECT_LT(std::fabs(s.front()), 0.01f) << name << " clicks at its start";
     }
   }
 }

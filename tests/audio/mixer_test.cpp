@@ -12,14 +12,18 @@
 namespace pel {
 namespace {
 
+// Sounds are stored in 16-bit steps, so what plays is within one step of what was asked for.
+constexpr float kOneStep = 1.0f / kSampleScale;
+
 SoundData constant(int n, float value) {
-  return SoundData{.name = "constant", .samples = std::vector<float>(size_t(n), value)};
+  return SoundData{.name = "constant",
+                   .samples = encode_samples(std::vector<float>(size_t(n), value))};
 }
 
 // 0, 0.005, 0.01 ... stays below the soft-clip knee, and every sample is distinct.
 SoundData ramp(int n) {
   SoundData s{.name = "ramp"};
-  for (int i = 0; i < n; ++i) s.samples.push_back(0.005f * float(i));
+  for (int i = 0; i < n; ++i) s.samples.push_back(encode_sample(0.005f * float(i)));
   return s;
 }
 
@@ -43,11 +47,12 @@ TEST(Mixer, OneShotPlaysItsSamplesThenSilenceAndFreesItsVoice) {
   EXPECT_EQ(mixer.active_voices(), 1);
 
   std::vector<float> first = render(mixer, 99);
-  for (int f = 0; f < 99; ++f) EXPECT_FLOAT_EQ(first[f], sound.samples[f]) << f;
+  for (int f = 0; f < 99; ++f)
+    EXPECT_NEAR(first[f], decode_sample(sound.samples[f]), kOneStep) << f;
   EXPECT_TRUE(mixer.is_playing(7));  // the last sample is still to come
 
   std::vector<float> rest = render(mixer, 50);
-  EXPECT_FLOAT_EQ(rest[0], sound.samples[99]);
+  EXPECT_NEAR(rest[0], decode_sample(sound.samples[99]), kOneStep);
   for (int f = 1; f < 50; ++f) EXPECT_EQ(rest[f], 0.0f) << f;
   EXPECT_FALSE(mixer.is_playing(7));
   EXPECT_EQ(mixer.active_voices(), 0);
@@ -68,27 +73,27 @@ TEST(Mixer, PanPlacesAVoiceAndStereoSoundsKeepTheirChannels) {
     mixer.play(sound, 1, 1, false, c.pan);
     float out[2] = {};
     mixer.render(out, 1);
-    EXPECT_FLOAT_EQ(out[0], c.left) << c.pan;
-    EXPECT_FLOAT_EQ(out[1], c.right) << c.pan;
+    EXPECT_NEAR(out[0], c.left, kOneStep) << c.pan;
+    EXPECT_NEAR(out[1], c.right, kOneStep) << c.pan;
   }
   Mixer mixer;
   VoiceId v = mixer.play(sound, 1, 1, false, -1);
   mixer.set_pan(v, 1);
   float out[2] = {};
   mixer.render(out, 1);
-  EXPECT_FLOAT_EQ(out[0], 0) << "a playing voice moves";
-  EXPECT_FLOAT_EQ(out[1], 0.4f);
+  EXPECT_NEAR(out[0], 0, kOneStep) << "a playing voice moves";
+  EXPECT_NEAR(out[1], 0.4f, kOneStep);
 
   SoundData stereo = constant(100, 0.3f);
-  stereo.right.assign(100, -0.1f);
+  stereo.right.assign(100, encode_sample(-0.1f));
   SoundData lopsided = constant(100, 0.3f);
-  lopsided.right.assign(50, -0.1f);
+  lopsided.right.assign(50, encode_sample(-0.1f));
   for (const SoundData* s : {&stereo, &lopsided}) {
     Mixer m;
     m.play(*s, 1, 1, true);
     m.render(out, 1);
-    EXPECT_FLOAT_EQ(out[0], 0.3f);
-    EXPECT_FLOAT_EQ(out[1], s == &stereo ? -0.1f : 0.3f);
+    EXPECT_NEAR(out[0], 0.3f, kOneStep);
+    EXPECT_NEAR(out[1], s == &stereo ? -0.1f : 0.3f, kOneStep);
   }
 }
 
@@ -105,7 +110,8 @@ TEST(Mixer, LoopWrapsWithoutAGap) {
   SoundData sound = ramp(10);
   mixer.play(sound, 1, 1, true);
   std::vector<float> out = render(mixer, 35);
-  for (int f = 0; f < 35; ++f) EXPECT_FLOAT_EQ(out[f], sound.samples[f % 10]) << f;
+  for (int f = 0; f < 35; ++f)
+    EXPECT_NEAR(out[f], decode_sample(sound.samples[f % 10]), kOneStep) << f;
   EXPECT_TRUE(mixer.is_playing(1));
 }
 
@@ -123,11 +129,11 @@ TEST(Mixer, LoopInterpolatesAcrossTheLoopPointFromSampleZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pitch);
     Mixer mixer;
-    SoundData sound{.name = "steps", .samples = {0.1f, 0.3f, 0.5f, 0.7f}};
+    SoundData sound{.name = "steps", .samples = encode_samples({0.1f, 0.3f, 0.5f, 0.7f})};
     mixer.set_pitch(mixer.play(sound, 1, 1, true), c.pitch);
     int frames = int(c.expected.size());
     std::vector<float> out = render(mixer, frames);
-    for (int f = 0; f < frames; ++f) EXPECT_NEAR(out[f], c.expected[f], 1e-6) << f;
+    for (int f = 0; f < frames; ++f) EXPECT_NEAR(out[f], c.expected[f], kOneStep) << f;
   }
 }
 
@@ -143,7 +149,7 @@ TEST(Mixer, PitchChangesHowFastASoundIsRead) {
     mixer.set_pitch(mixer.play(sound, 1, 1, false), c.pitch);
     std::vector<float> out = render(mixer, c.frames_to_finish - 1);
     for (int f = 0; f < c.frames_to_finish - 1; ++f)
-      EXPECT_NEAR(out[f], 0.005f * c.pitch * float(f), 1e-6) << f;
+      EXPECT_NEAR(out[f], 0.005f * c.pitch * float(f), kOneStep) << f;
     EXPECT_TRUE(mixer.is_playing(1));
     render(mixer, 1);
     EXPECT_FALSE(mixer.is_playing(1));
@@ -167,7 +173,7 @@ TEST(Mixer, RenderingInPiecesMatchesRenderingAtOnce) {
     got.insert(got.end(), part.begin(), part.end());
   }
   ASSERT_EQ(got.size(), expected.size());
-  for (size_t f = 0; f < got.size(); ++f) EXPECT_FLOAT_EQ(got[f], expected[f]) << f;
+  for (size_t f = 0; f < got.size(); ++f) EXPECT_NEAR(got[f], expected[f], kOneStep) << f;
 }
 
 TEST(Mixer, VoiceIdsAreNeverZeroNorReused) {
@@ -259,7 +265,8 @@ TEST(Mixer, PauseKeepsPositionsAndHoldsNewSoundsUntilResume) {
 
   mixer.resume_all();
   std::vector<float> out = render(mixer, 70);
-  for (int f = 0; f < 70; ++f) EXPECT_FLOAT_EQ(out[f], music.samples[30 + f] + 0.1f) << f;
+  for (int f = 0; f < 70; ++f)
+    EXPECT_NEAR(out[f], decode_sample(music.samples[30 + f]) + 0.1f, kOneStep) << f;
   EXPECT_FALSE(mixer.is_playing(1));
   EXPECT_TRUE(mixer.is_playing(2));
 }
@@ -276,14 +283,14 @@ TEST(Mixer, MasterVoiceAndSoundGainsMultiply) {
     mixer.play(sound, 1, 1, false);
     mixer.set_master(c.master_set);
     EXPECT_EQ(mixer.master(), c.master_kept);
-    EXPECT_FLOAT_EQ(render(mixer, 1)[0], 0.5f * c.master_kept);
+    EXPECT_NEAR(render(mixer, 1)[0], 0.5f * c.master_kept, kOneStep);
   }
   Mixer mixer;
   SoundData sound = constant(10, 0.8f);
   sound.gain = 0.5f;
   mixer.set_gain(mixer.play(sound, 1, 1, false), 0.5f);
   mixer.set_master(0.5f);
-  EXPECT_FLOAT_EQ(render(mixer, 1)[0], 0.1f);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.1f, kOneStep);
 
   // Master turns the mix down before the soft clip, so a quiet game is not squashed.
   Mixer loud;
@@ -291,7 +298,7 @@ TEST(Mixer, MasterVoiceAndSoundGainsMultiply) {
   loud.play(big, 1, 1, false);
   loud.play(big, 1, 1, false);
   loud.set_master(0.5f);
-  EXPECT_FLOAT_EQ(render(loud, 1)[0], 0.6f);
+  EXPECT_NEAR(render(loud, 1)[0], 0.6f, kOneStep);
 }
 
 TEST(Mixer, LoudSumsBendIntoRangeAndQuietOnesPassUnchanged) {
@@ -309,14 +316,14 @@ TEST(Mixer, LoudSumsBendIntoRangeAndQuietOnesPassUnchanged) {
   SoundData against = constant(10, -0.05f);
   for (int i = 0; i < 4; ++i) mixer.play(quiet, 1, 1, false);
   mixer.play(against, 2, 1, false);
-  EXPECT_NEAR(render(mixer, 1)[0], 0.71f, 1e-6);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.71f, 5 * kOneStep);  // five voices, each off by a step at most
 
   Mixer broken;
-  SoundData nan{.name = "nan", .samples = {std::nanf(""), 0.3f}};
+  SoundData nan{.name = "nan", .samples = encode_samples({std::nanf(""), 0.3f})};
   broken.play(nan, 1, 1, false);
   std::vector<float> out = render(broken, 2);
-  EXPECT_EQ(out[0], 0.0f);  // a broken sample is muted, not sent to the device
-  EXPECT_FLOAT_EQ(out[1], 0.3f);
+  EXPECT_EQ(out[0], 0.0f);  // a broken sample is stored as silence, not sent to the device
+  EXPECT_NEAR(out[1], 0.3f, kOneStep);
 }
 
 TEST(Mixer, SoftClipCurveIsSmoothAndMonotonic) {
@@ -328,7 +335,7 @@ TEST(Mixer, SoftClipCurveIsSmoothAndMonotonic) {
     mixer.set_gain(mixer.play(one, 1, 1, false), g);
     float y = render(mixer, 1)[0];
     if (g <= 0.8f) {
-      EXPECT_NEAR(y, g, 1e-6) << g;
+      EXPECT_NEAR(y, g, kOneStep) << g;
     }
     if (g >= 0.9f && g <= 1.2f) {
       EXPECT_LT(y, std::min(g, 1.0f) - 0.005f) << g;  // bent, where a hard clip keeps it

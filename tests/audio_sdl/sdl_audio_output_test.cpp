@@ -28,7 +28,7 @@ TEST(SdlAudioOutput, MissingDriverWarnsOnceAndFallsBackToTheNullOutput) {
   EXPECT_NE(err.find("the game runs silent"), std::string::npos) << err;
 
   // The fallback still advances voices headless.
-  SoundData tick{.name = "tick", .samples = std::vector<float>(100, 0.1f)};
+  SoundData tick{.name = "tick", .samples = encode_samples(std::vector<float>(100, 0.1f))};
   mixer.play(tick, 1, 1, false);
   out->frame_tick(1.0 / 60);
   EXPECT_FALSE(mixer.is_playing(1));
@@ -59,7 +59,7 @@ TEST(SdlAudioOutput, DummyDeviceOpensQuietlyAndItsCallbackDrivesTheMixer) {
   ASSERT_NE(dynamic_cast<SdlAudioOutput*>(out.get()), nullptr) << err;
   EXPECT_EQ(err, "");
 
-  SoundData blip{.name = "blip", .samples = std::vector<float>(441, 0.1f)};
+  SoundData blip{.name = "blip", .samples = encode_samples(std::vector<float>(441, 0.1f))};
   mixer.play(blip, 1, 1, false);
   // Only the device thread renders here (frame_tick is a no-op), so the voice ending proves the
   // callback is wired to the mixer. The deadline is a hang guard, not a speed check.

@@ -25,21 +25,21 @@ class SoundsByName : public testing::Test {
 };
 
 TEST_F(SoundsByName, ALoopNotMadeYetPlaysTheStandInUnderItsOwnNameUntilItIsFilledIn) {
-  bank_.set_stand_in(bank_.add(SoundData{"menu", std::vector<float>(100, 0.25f)}));
+  bank_.set_stand_in(bank_.add(SoundData{"menu", encode_samples(std::vector<float>(100, 0.25f))}));
   const PendingSound later = bank_.add_pending("gameplay");
   ASSERT_FALSE(bank_.ready(bank_.find("gameplay")));
 
   EXPECT_NE(sounds_.play("gameplay", 10, true), 0u);
   EXPECT_TRUE(sounds_.is_playing("gameplay"));
   EXPECT_FALSE(sounds_.is_playing("menu"));
-  EXPECT_FLOAT_EQ(first_sample(), 0.25f);
+  EXPECT_NEAR(first_sample(), 0.25f, 1.0f / kSampleScale);
   sounds_.stop("gameplay");
   EXPECT_FALSE(sounds_.is_playing("gameplay"));
 
-  later.fill(std::vector<float>(100, 0.5f));
+  later.fill(encode_samples(std::vector<float>(100, 0.5f)));
   ASSERT_TRUE(bank_.ready(bank_.find("gameplay")));
   sounds_.play("gameplay", 10, true);
-  EXPECT_FLOAT_EQ(first_sample(), 0.5f);
+  EXPECT_NEAR(first_sample(), 0.5f, 1.0f / kSampleScale);
   // Either way the trace names what the game asked for.
   EXPECT_EQ(trace_.text().find("\"name\":\"menu\""), std::string::npos);
 }

@@ -12,7 +12,8 @@ namespace pel {
 namespace {
 
 SoundData constant(int n, float value) {
-  return SoundData{.name = "constant", .samples = std::vector<float>(size_t(n), value)};
+  return SoundData{.name = "constant",
+                   .samples = encode_samples(std::vector<float>(size_t(n), value))};
 }
 
 void render(Mixer& mixer, int frames) {

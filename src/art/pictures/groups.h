@@ -13,9 +13,11 @@ namespace pel::art {
 // A one-frame picture with its origin and a mask covering the whole frame.
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin);
 // Runs each job on a thread of its own into a bank of its own, then adds their pictures in the
-// order of the jobs, so every picture keeps the same id whatever the timing.
+// order of the jobs, so every picture keeps the same id whatever the timing. Without keep_pixels
+// each job's pixels go as soon as it is done.
 void add_side_by_side(PictureBank& bank,
-                      std::initializer_list<std::function<void(PictureBank&)>> jobs);
+                      std::initializer_list<std::function<void(PictureBank&)>> jobs,
+                      bool keep_pixels = true);
 
 // A spark: a thin streak along +x, head at the right, white core, tinted fringe.
 Image spark_streak(Rgba fringe_colour, float fringe_weight);

@@ -15,7 +15,7 @@ namespace {
 
 void add_effects(SoundBank& bank) {
   auto add = [&bank](std::string name, Samples samples) {
-    bank.add(SoundData{std::move(name), std::move(samples), {}, 1.0f});
+    bank.add(SoundData{std::move(name), encode_samples(samples), {}, 1.0f});
   };
   add("wallimpact", wall_impact());
   add("sound3", edge_buzz());
@@ -48,14 +48,14 @@ std::future<void> make_sounds_in_background(SoundBank& bank) {
   }
   std::future<void> first = std::async(std::launch::async, [tracks, slot = slots[0]] {
     StereoLoop loop = render((*tracks)[0]);
-    slot.fill(std::move(loop.left), std::move(loop.right));
+    slot.fill(encode_samples(loop.left), encode_samples(loop.right));
   });
   add_effects(bank);
   first.wait();
   return std::async(std::launch::async, [tracks, slots] {
     for (size_t i = 1; i < tracks->size(); ++i) {
       StereoLoop loop = render((*tracks)[i]);
-      slots[i].fill(std::move(loop.left), std::move(loop.right));
+      slots[i].fill(encode_samples(loop.left), encode_samples(loop.right));
     }
   });
 }

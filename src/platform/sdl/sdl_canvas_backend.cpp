@@ -219,6 +219,7 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   if (image.w <= 0 || image.h <= 0) return nullptr;
   TexturePtr& tex = textures_[image.rgba.data()];
   if (tex) return tex.get();
+  if (image.rgba.empty()) return nullptr;  // pixels let go before they were ever drawn
   tex.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.w,
                               image.h));
   if (!tex) {

@@ -144,9 +144,9 @@ int Mixer::active_voices() const {
 }
 
 void Mixer::mix_voice(Voice& v, float* out, int frames) {
-  const std::vector<float>& s = v.sound->samples;
+  const std::vector<Sample>& s = v.sound->samples;
   // A mono sound reads the same samples for both channels.
-  const std::vector<float>& r = v.sound->right.size() == s.size() ? v.sound->right : s;
+  const std::vector<Sample>& r = v.sound->right.size() == s.size() ? v.sound->right : s;
   const size_t n = s.size();
   const double end = double(n);
   const float gain = v.gain * v.sound->gain;
@@ -178,8 +178,8 @@ void Mixer::mix_voice(Voice& v, float* out, int frames) {
     // fades into silence.
     const size_t next = i + 1 < n ? i + 1 : 0;
     const bool into_silence = i + 1 >= n && !v.loop;
-    float la = s[i], lb = into_silence ? 0.0f : s[next];
-    float ra = r[i], rb = into_silence ? 0.0f : r[next];
+    float la = decode_sample(s[i]), lb = into_silence ? 0.0f : decode_sample(s[next]);
+    float ra = decode_sample(r[i]), rb = into_silence ? 0.0f : decode_sample(r[next]);
     out[2 * f] += left_gain * (la + (lb - la) * t);
     out[2 * f + 1] += right_gain * (ra + (rb - ra) * t);
     pos += v.pitch;
