@@ -158,8 +158,8 @@ void Mixer::mix_voice(Voice& v, float* out, int frames) {
     // (the general loop below gives the same values, one multiply-add a channel dearer).
     size_t i = size_t(pos);
     for (int f = 0; f < frames; ++f) {
-      out[2 * f] += left_gain * s[i];
-      out[2 * f + 1] += right_gain * r[i];
+      out[2 * f] += left_gain * decode_sample(s[i]);
+      out[2 * f + 1] += right_gain * decode_sample(r[i]);
       if (++i >= n) {
         if (!v.loop) {
           v = Voice{};
