@@ -23,6 +23,13 @@ class Shard : public GameInstance {
   // re-aiming it and it would never end.
   void on_end_step() override;
   void on_draw() override;
+
+ private:
+  friend void cut_into_shards(Instance& source, std::string_view shard_kind, int cell);
+  // The last aim drawn during a cut, turned into motion once the cut is made.
+  double aim_speed_ = 0;
+  double aim_direction_ = 0;
+  bool aimed_ = false;
 };
 
 // `particle1`: the same flight, drawn with its own picture; the cut it is given goes unused.

@@ -31,11 +31,6 @@ void PictureBank::release_pixels() {
     for (Image& frame : p.frames) std::vector<uint8_t>().swap(frame.rgba);
 }
 
-const Picture* PictureBank::get(PictureId id) const {
-  if (id < 0 || id >= int(pictures_.size())) return nullptr;
-  return &pictures_[size_t(id)];
-}
-
 PictureId PictureBank::find(std::string_view name) const {
   auto it = by_name_.find(name);
   return it == by_name_.end() ? kNoPicture : it->second;

@@ -90,10 +90,9 @@ void Canvas::end_lines() {
 
 void Canvas::flush_lines() {
   if (lines_.empty()) return;
-  scratch_.clear();
-  lines_.build(scratch_);
+  const int count = lines_.build(scratch(lines_.max_vertices()));
   lines_.clear();
-  tris(&FeatheredLines::profile(), 0, scratch_.data(), int(scratch_.size()));
+  tris(&FeatheredLines::profile(), 0, scratch_.data(), count);
 }
 
 void Canvas::disc(double x, double y, double r, Color center, Color rim) {
@@ -109,15 +108,20 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
       circle[size_t(i)] = {std::cos(t), std::sin(t)};
     }
   }
-  scratch_.clear();
-  float a = alpha_;
+  const float a = alpha_;
+  DrawVertex* v = scratch(size_t(segments) * 3);
+  const DrawVertex mid{float(x), float(y), 0, 0, center, a};
+  DrawVertex rim0{float(x + r * circle[0].x), float(y - r * circle[0].y), 0, 0, rim, a};
   for (size_t i = 0; i < size_t(segments); ++i) {
-    const Vec2 p0 = circle[i], p1 = circle[i + 1];
-    scratch_.push_back({float(x), float(y), 0, 0, center, a});
-    scratch_.push_back({float(x + r * p0.x), float(y - r * p0.y), 0, 0, rim, a});
-    scratch_.push_back({float(x + r * p1.x), float(y - r * p1.y), 0, 0, rim, a});
+    const Vec2 p1 = circle[i + 1];
+    const DrawVertex rim1{float(x + r * p1.x), float(y - r * p1.y), 0, 0, rim, a};
+    v[0] = mid;
+    v[1] = rim0;
+    v[2] = rim1;
+    v += 3;
+    rim0 = rim1;
   }
-  tris(nullptr, 0, scratch_.data(), int(scratch_.size()));
+  tris(nullptr, 0, scratch_.data(), segments * 3);
 }
 
 void Canvas::rectangle(double x1, double y1, double x2, double y2, bool outline) {
@@ -152,15 +156,16 @@ void Canvas::strip_vertex(double x, double y, double u, double v, Color c, doubl
 
 void Canvas::strip_end() {
   flush_lines();
-  scratch_.clear();
+  const size_t count = strip_.size() < 3 ? 0 : (strip_.size() - 2) * 3;
+  DrawVertex* v = scratch(count);
   for (size_t i = 2; i < strip_.size(); ++i) {
-    scratch_.push_back(strip_[i - 2]);
-    scratch_.push_back(strip_[i - 1]);
-    scratch_.push_back(strip_[i]);
+    *v++ = strip_[i - 2];
+    *v++ = strip_[i - 1];
+    *v++ = strip_[i];
   }
   const bool world = strip_texture_ == kWorldImage;
-  tris(world ? nullptr : pictures_->get(strip_texture_), strip_frame_, scratch_.data(),
-       int(scratch_.size()), world);
+  tris(world ? nullptr : pictures_->get(strip_texture_), strip_frame_, scratch_.data(), int(count),
+       world);
   strip_.clear();
 }
 

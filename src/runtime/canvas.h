@@ -98,6 +98,12 @@ class Canvas {
 
  private:
   void tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world = false);
+  // Room for n vertices at the start of scratch_, which only grows, so a frame's discs and
+  // lines write their vertices in place.
+  DrawVertex* scratch(size_t n) {
+    if (scratch_.size() < n) scratch_.resize(n);
+    return scratch_.data();
+  }
   void flush_lines();
 
   CanvasBackend* backend_;

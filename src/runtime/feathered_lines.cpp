@@ -39,15 +39,16 @@ Picture make_profile() {
   return p;
 }
 
-// Two triangles from the pair of corners (a+, a-) to (b+, b-).
-void quad(std::vector<DrawVertex>& out, const DrawVertex& ap, const DrawVertex& am,
-          const DrawVertex& bp, const DrawVertex& bm) {
-  out.push_back(ap);
-  out.push_back(am);
-  out.push_back(bp);
-  out.push_back(am);
-  out.push_back(bm);
-  out.push_back(bp);
+// Two triangles from the pair of corners (a+, a-) to (b+, b-); returns the vertex after them.
+DrawVertex* quad(DrawVertex* out, const DrawVertex& ap, const DrawVertex& am, const DrawVertex& bp,
+                 const DrawVertex& bm) {
+  out[0] = ap;
+  out[1] = am;
+  out[2] = bp;
+  out[3] = am;
+  out[4] = bm;
+  out[5] = bp;
+  return out + 6;
 }
 
 DrawVertex vertex(double x, double y, float u, float v, Color c, float alpha) {
@@ -105,8 +106,8 @@ void FeatheredLines::corner(const Segment& s, int other, double* ox, double* oy)
   *oy = ny * reach;
 }
 
-void FeatheredLines::build(std::vector<DrawVertex>& out) const {
-  out.reserve(out.size() + segments_.size() * 18);
+int FeatheredLines::build(DrawVertex* out) const {
+  DrawVertex* const first = out;
   for (const Segment& s : segments_) {
     const double reach = s.half * kReach;
     const double nx = -s.dy * reach, ny = s.dx * reach;
@@ -122,13 +123,14 @@ void FeatheredLines::build(std::vector<DrawVertex>& out) const {
     const DrawVertex end_p = vertex(s.x2 + tx, s.y2 + ty, 0.5f, 0, s.c2, a);
     const DrawVertex end_m = vertex(s.x2 - tx, s.y2 - ty, 0.5f, 1, s.c2, a);
     if (free_start)
-      quad(out, vertex(s.x1 - ex + nx, s.y1 - ey + ny, 0, 0, s.c1, a),
-           vertex(s.x1 - ex - nx, s.y1 - ey - ny, 0, 1, s.c1, a), start_p, start_m);
-    quad(out, start_p, start_m, end_p, end_m);
+      out = quad(out, vertex(s.x1 - ex + nx, s.y1 - ey + ny, 0, 0, s.c1, a),
+                 vertex(s.x1 - ex - nx, s.y1 - ey - ny, 0, 1, s.c1, a), start_p, start_m);
+    out = quad(out, start_p, start_m, end_p, end_m);
     if (free_end)
-      quad(out, end_p, end_m, vertex(s.x2 + ex + nx, s.y2 + ey + ny, 1, 0, s.c2, a),
-           vertex(s.x2 + ex - nx, s.y2 + ey - ny, 1, 1, s.c2, a));
+      out = quad(out, end_p, end_m, vertex(s.x2 + ex + nx, s.y2 + ey + ny, 1, 0, s.c2, a),
+                 vertex(s.x2 + ex - nx, s.y2 + ey - ny, 1, 1, s.c2, a));
   }
+  return int(out - first);
 }
 
 }  // namespace pel

@@ -26,8 +26,10 @@ class FeatheredLines {
            float alpha);
   bool empty() const { return segments_.empty(); }
   // Triangles for everything added since the last clear, segment by segment in the order
-  // added: start cap (free ends only), body, end cap.
-  void build(std::vector<DrawVertex>& out) const;
+  // added: start cap (free ends only), body, end cap. Writes at most max_vertices() to `out`
+  // and returns how many it wrote.
+  int build(DrawVertex* out) const;
+  size_t max_vertices() const { return segments_.size() * 18; }
   void clear() { segments_.clear(); }
 
  private:

@@ -57,7 +57,10 @@ class PictureBank {
   PictureId add(Picture picture);
   // Adds every picture of another bank, in its order.
   void append(PictureBank other);
-  const Picture* get(PictureId id) const;
+  // Inline: drawing, outside tests and animation ask for hundreds a frame.
+  const Picture* get(PictureId id) const {
+    return id < 0 || id >= int(pictures_.size()) ? nullptr : &pictures_[size_t(id)];
+  }
   // kNoPicture when no picture has that name.
   PictureId find(std::string_view name) const;
   // Like find, but a missing name is a programming error and aborts with a message.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace pel {
 
@@ -17,31 +18,40 @@ const SoundBank& empty_sounds() {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // A timer that reached zero in this frame's timer phase and whose handler has not run yet.
 constexpr int kTimerDue = -1;
+// Depths the draw pass deals its items into before it falls back to sorting them.
+constexpr size_t kMaxDrawRuns = 16;
 
 struct RoomSize {
   double w, h;
 };
 
-RoomSize room_size(const Runtime& rt) {
-  const RoomDef* r = rt.room_by_index(rt.room());
+RoomSize room_size(const RoomDef* r) {
   return {double(r ? r->width : kScreenW), double(r ? r->height : kScreenH)};
 }
 
-// True when the picture certainly overlaps the room: every corner lies within |dx| + |dy| of the
-// origin whatever the angle, so an origin that far (and a unit more, for rounding) inside needs no
-// turned corners. Most instances are well inside, so the exact test runs only near the edges.
-bool surely_inside(const Picture& p, const Instance& in, RoomSize room) {
+// Every corner of the picture lies within |dx| + |dy| of the origin whatever the angle, so an
+// origin that far (and a unit more, for rounding) inside the room certainly overlaps it, and one
+// that far beyond an edge is certainly outside: only instances near an edge need turned corners.
+// Most are well inside, or well above the top while they wait to fall in.
+enum class Side { kInside, kOutside, kNear };
+Side side_of(const Picture& p, const Instance& in, RoomSize room) {
   const double dx = std::max(std::abs(double(-p.xorigin)), std::abs(double(p.width() - p.xorigin)));
   const double dy =
       std::max(std::abs(double(-p.yorigin)), std::abs(double(p.height() - p.yorigin)));
   const double reach = dx * std::abs(in.image_xscale) + dy * std::abs(in.image_yscale) + 1;
-  return in.x - reach > 0 && in.x + reach < room.w && in.y - reach > 0 && in.y + reach < room.h;
+  if (in.x - reach > 0 && in.x + reach < room.w && in.y - reach > 0 && in.y + reach < room.h)
+    return Side::kInside;
+  if (in.x + reach < 0 || in.x - reach > room.w || in.y + reach < 0 || in.y - reach > room.h)
+    return Side::kOutside;
+  return Side::kNear;
 }
 
 // Right and bottom edges are exclusive, so a picture ending exactly at 0 covers no room pixel.
 bool wholly_outside(const Runtime& rt, const Instance& in, RoomSize room) {
-  if (const Picture* p = rt.pictures().get(in.sprite_index); p && surely_inside(*p, in, room))
-    return false;
+  if (const Picture* p = rt.pictures().get(in.sprite_index); p && p->width() > 0) {
+    const Side side = side_of(*p, in, room);
+    if (side != Side::kNear) return side == Side::kOutside;
+  }
   Box b = rt.bounds_of(in);
   return b.right <= 0 || b.left >= room.w || b.bottom <= 0 || b.top >= room.h;
 }
@@ -95,7 +105,7 @@ Instance* Runtime::create(KindId kind, double x, double y) {
   trace_create(*in);
   in->on_create();
   // Judged where the create handler left it, with the picture it chose.
-  if (in->alive_) in->outside_ = wholly_outside(*this, *in, room_size(*this));
+  if (in->alive_) in->outside_ = wholly_outside(*this, *in, room_size(room_def_));
   return in;
 }
 
@@ -264,6 +274,7 @@ Box Runtime::bounds_of(const Instance& inst) const {
 
 void Runtime::add_room(RoomDef room) {
   rooms_.push_back(std::move(room));
+  room_def_ = room_by_index(room_);
 }
 
 const RoomDef* Runtime::room_by_index(int index) const {
@@ -309,6 +320,7 @@ void Runtime::room_restart() {
 
 void Runtime::start(int room_index) {
   kinds_.resolve();
+  target_ancestors_.clear();
   enter_room(room_index);
 }
 
@@ -329,6 +341,7 @@ void Runtime::enter_room(int index) {
   RoomDef* r = room_by_index(index);
   if (!r) return;
   room_ = index;
+  room_def_ = r;
   room_speed_ = r->speed;
   // Another program may have changed the saves while the last room ran.
   saves_.forget_memory();
@@ -347,7 +360,7 @@ void Runtime::enter_room(int index) {
     by_id_[in->id_] = in;
     trace_create(*in);
     in->on_create();
-    if (in->alive_) in->outside_ = wholly_outside(*this, *in, room_size(*this));
+    if (in->alive_) in->outside_ = wholly_outside(*this, *in, room_size(room_def_));
   }
   trace_view();
   if (!game_started_) {
@@ -369,6 +382,9 @@ void Runtime::run_timers() {
   size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Instance* in = order_[i].get();
+    // Most instances have no timer armed (a due one is never left over from a phase).
+    const int* tm = in->timer_;
+    if ((tm[0] | tm[1] | tm[2] | tm[3] | tm[4]) == 0) continue;
     if (!in->alive_ || !runs(*in)) continue;
     // Count every timer down first, then fire in ascending order, so a handler that arms
     // another timer for n frames gets exactly n frames. Expired timers wait at kTimerDue, so
@@ -433,10 +449,17 @@ void Runtime::run_input_events() {
 }
 
 void Runtime::run_motion() {
-  for_active([](Instance& in) {
+  // Nearly everything falls straight down: its turn is worked out once a phase.
+  double turned = std::nan(""), cos_turn = 1, sin_turn = 0;
+  for_active([&](Instance& in) {
     if (in.gravity != 0) {
-      in.hspeed += in.gravity * std::cos(in.gravity_direction * kDegToRad);
-      in.vspeed -= in.gravity * std::sin(in.gravity_direction * kDegToRad);
+      if (!(in.gravity_direction == turned)) {
+        turned = in.gravity_direction;
+        cos_turn = std::cos(turned * kDegToRad);
+        sin_turn = std::sin(turned * kDegToRad);
+      }
+      in.hspeed += in.gravity * cos_turn;
+      in.vspeed -= in.gravity * sin_turn;
     }
     if (in.friction != 0) {
       double s = in.speed();
@@ -452,7 +475,7 @@ void Runtime::run_motion() {
 }
 
 void Runtime::run_outside() {
-  const RoomSize room = room_size(*this);
+  const RoomSize room = room_size(room_def_);
   for_active([&](Instance& in) {
     if (in.sprite_index == kNoPicture) return;
     bool out = wholly_outside(*this, in, room);
@@ -463,18 +486,47 @@ void Runtime::run_outside() {
 }
 
 const std::vector<size_t>& Runtime::collision_candidates(KindId target, size_t n) {
-  if (candidates_.size() < size_t(kinds_.size())) {
-    candidates_.resize(size_t(kinds_.size()));
-    candidates_stamp_.resize(size_t(kinds_.size()), 0);
+  const size_t kinds = size_t(kinds_.size());
+  if (target_ancestors_.size() != kinds) {
+    std::vector<uint8_t> is_target(kinds, 0);
+    for (size_t k = 0; k < kinds; ++k)
+      for (KindId t : kinds_.info(KindId(k)).collides) is_target[size_t(t)] = 1;
+    target_ancestors_.assign(kinds, {});
+    for (size_t k = 0; k < kinds; ++k)
+      for (size_t t = 0; t < kinds; ++t)
+        if (is_target[t] && kinds_.is_a(KindId(k), KindId(t)))
+          target_ancestors_[k].push_back(KindId(t));
+    candidates_.resize(kinds);
+    candidates_made_ = 0;
   }
-  std::vector<size_t>& list = candidates_[size_t(target)];
-  if (candidates_stamp_[size_t(target)] != candidates_pass_) {
-    candidates_stamp_[size_t(target)] = candidates_pass_;
-    list.clear();
+  // Every target's list in one look at the slots.
+  if (candidates_made_ != candidates_pass_) {
+    candidates_made_ = candidates_pass_;
+    for (auto& list : candidates_) list.clear();
     for (size_t j = 0; j < n; ++j)
-      if (kinds_.is_a(order_[j]->kind_, target)) list.push_back(j);
+      for (KindId t : target_ancestors_[size_t(order_[j]->kind_)])
+        candidates_[size_t(t)].push_back(j);
   }
-  return list;
+  return candidates_[size_t(target)];
+}
+
+const Shape& Runtime::pass_shape(size_t slot) {
+  const Instance& in = *order_[slot];
+  PassShape& c = pass_shapes_[slot];
+  const PictureId m = in.mask_index != kNoPicture ? in.mask_index : in.sprite_index;
+  if (c.pass != candidates_pass_ || c.inst != &in || c.picture != m || c.x != in.x || c.y != in.y ||
+      c.xscale != in.image_xscale || c.yscale != in.image_yscale || c.angle != in.image_angle) {
+    c = {&in,
+         m,
+         in.x,
+         in.y,
+         in.image_xscale,
+         in.image_yscale,
+         in.image_angle,
+         candidates_pass_,
+         shape_of(in)};
+  }
+  return c.shape;
 }
 
 void Runtime::run_collisions() {
@@ -482,6 +534,7 @@ void Runtime::run_collisions() {
   // Each target's instances are listed once a pass, so an instance looks only at those of its
   // targets; a kind change puts a new object in a slot, so the lists are made again after one.
   ++candidates_pass_;
+  if (pass_shapes_.size() < n) pass_shapes_.resize(n);
   uint64_t changes = kind_changes_;
   for (size_t i = 0; i < n; ++i) {
     Instance* a = order_[i].get();
@@ -503,7 +556,7 @@ void Runtime::run_collisions() {
         next = (*list)[k] + 1;
         Instance* b = order_[(*list)[k]].get();
         if (b == a || !b->alive_ || !runs(*b) || !kinds_.is_a(b->kind_, t)) continue;
-        if (shapes_overlap(shape_of(*a), shape_of(*b))) a->on_collision(*b, t);
+        if (shapes_overlap(pass_shape(i), pass_shape((*list)[k]))) a->on_collision(*b, t);
       }
       // A kind change replaces the object; the new one waits for the next frame.
       if (order_[i].get() != a) break;
@@ -641,9 +694,30 @@ void Runtime::draw() {
   particles_.each_system([&](ParticleSystemId s, int depth) {
     items.push_back({depth, order_.size() + size_t(s), nullptr, s});
   });
-  // Larger depth is further back; equal depths keep instance order.
-  std::stable_sort(items.begin(), items.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  // Larger depth is further back; equal depths keep instance order. A room uses a handful of
+  // depths, so the items are dealt into one run per depth, each in the order listed.
+  std::vector<int>& depths = draw_depths_;
+  depths.clear();
+  for (const DrawItem& it : items)
+    if (std::find(depths.begin(), depths.end(), it.depth) == depths.end()) {
+      depths.push_back(it.depth);
+      if (depths.size() > kMaxDrawRuns) break;
+    }
+  if (depths.size() > kMaxDrawRuns) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  } else {
+    std::sort(depths.begin(), depths.end(), std::greater<>());
+    size_t start[kMaxDrawRuns + 1] = {};
+    for (const DrawItem& it : items)
+      ++start[size_t(std::find(depths.begin(), depths.end(), it.depth) - depths.begin()) + 1];
+    for (size_t d = 1; d <= depths.size(); ++d) start[d] += start[d - 1];
+    draw_sorted_.resize(items.size());
+    for (const DrawItem& it : items)
+      draw_sorted_[start[size_t(std::find(depths.begin(), depths.end(), it.depth) -
+                                depths.begin())]++] = it;
+    items.swap(draw_sorted_);
+  }
   for (const DrawItem& it : items) {
     if (it.inst) {
       if (it.inst->alive_ && it.inst->active) it.inst->on_draw();

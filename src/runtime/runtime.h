@@ -123,7 +123,7 @@ class Runtime {
   RoomDef* room_by_index(int index);
   const RoomDef* room_by_name(std::string_view name) const;
   int room() const { return room_; }
-  const RoomDef& room_def() const { return *room_by_index(room_); }
+  const RoomDef& room_def() const { return *room_def_; }
   const std::string& room_name() const { return room_def().name; }
   // Index of the room after this one in the order; -1 after the last.
   int room_after(int index) const;
@@ -200,6 +200,8 @@ class Runtime {
   void run_collisions();
   // The slots (below n) of instances of a target kind, listed once a collision pass.
   const std::vector<size_t>& collision_candidates(KindId target, size_t n);
+  // The shape of the instance in a slot, kept through a collision pass while it stays put.
+  const Shape& pass_shape(size_t slot);
   void run_animation();
   void trace_positions();
   // Traces view 0 when it differs from what was traced last.
@@ -232,6 +234,7 @@ class Runtime {
   std::vector<RoomDef> rooms_;
   std::vector<int> order_rooms_;
   int room_ = -1;
+  const RoomDef* room_def_ = nullptr;  // the room entered, asked for by many handlers a frame
   int pending_room_ = -1;
   int room_speed_ = 60;
   bool game_started_ = false;
@@ -255,10 +258,23 @@ class Runtime {
     ParticleSystemId system;
   };
   std::vector<DrawItem> draw_items_;
+  std::vector<DrawItem> draw_sorted_;
+  std::vector<int> draw_depths_;
   // Instance slots by collision target kind, for one collision pass (see run_collisions).
   std::vector<std::vector<size_t>> candidates_;
-  std::vector<uint64_t> candidates_stamp_;
   uint64_t candidates_pass_ = 0;
+  uint64_t candidates_made_ = 0;  // the pass the lists were last made in
+  // Per kind, the collision targets it counts as (itself or an ancestor), for kinds_.size()
+  // kinds; made again when kinds are added.
+  std::vector<std::vector<KindId>> target_ancestors_;
+  struct PassShape {
+    const Instance* inst = nullptr;
+    PictureId picture = kNoPicture;
+    double x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+    uint64_t pass = 0;
+    Shape shape;
+  };
+  std::vector<PassShape> pass_shapes_;
   uint64_t kind_changes_ = 0;
 };
 
