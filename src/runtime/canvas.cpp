@@ -29,8 +29,8 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
   flush_lines();
   const Picture* p = pictures_->get(pic);
   if (!p || p->frames.empty()) return;
-  int n = p->frame_count();
-  int f = ((frame % n) + n) % n;
+  const int n = p->frame_count();
+  const int f = n == 1 ? 0 : ((frame % n) + n) % n;  // most pictures have one frame
   backend_->picture(*p, f, float(x), float(y), float(xscale), float(yscale), float(angle), color,
                     clamp_alpha(alpha), blend_);
 }
@@ -40,8 +40,8 @@ void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, in
   flush_lines();
   const Picture* p = pictures_->get(pic);
   if (!p || p->frames.empty()) return;
-  int n = p->frame_count();
-  int f = ((frame % n) + n) % n;
+  const int n = p->frame_count();
+  const int f = n == 1 ? 0 : ((frame % n) + n) % n;
   backend_->picture_part(*p, f, left, top, w, h, float(x), float(y), float(xscale), float(yscale),
                          color, clamp_alpha(alpha), blend_);
 }
@@ -64,10 +64,12 @@ void Canvas::text_transformed(double x, double y, std::string_view text, double 
                         valign_, color_, alpha_, blend_);
 }
 
-void Canvas::tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world) {
+void Canvas::tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world,
+                  bool clamped) {
   if (count < 3) return;
   triangles_drawn_ += count / 3;
-  for (int i = 0; i < count; ++i) v[i].alpha = clamp_alpha(v[i].alpha);
+  if (!clamped)
+    for (int i = 0; i < count; ++i) v[i].alpha = clamp_alpha(v[i].alpha);
   if (world)
     backend_->world_triangles(v, count, blend_);
   else
@@ -80,7 +82,7 @@ void Canvas::line(double x1, double y1, double x2, double y2, double width) {
 
 void Canvas::line_colored(double x1, double y1, double x2, double y2, double width, Color c1,
                           Color c2) {
-  lines_.add(x1, y1, x2, y2, width, c1, c2, alpha_);
+  lines_.add(x1, y1, x2, y2, width, c1, c2, clamp_alpha(alpha_));
   if (line_batches_ == 0) flush_lines();
 }
 
@@ -92,7 +94,7 @@ void Canvas::flush_lines() {
   if (lines_.empty()) return;
   const int count = lines_.build(scratch(lines_.max_vertices()));
   lines_.clear();
-  tris(&FeatheredLines::profile(), 0, scratch_.data(), count);
+  tris(&FeatheredLines::profile(), 0, scratch_.data(), count, false, true);
 }
 
 void Canvas::disc(double x, double y, double r, Color center, Color rim) {
@@ -108,7 +110,7 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
       circle[size_t(i)] = {std::cos(t), std::sin(t)};
     }
   }
-  const float a = alpha_;
+  const float a = clamp_alpha(alpha_);
   DrawVertex* v = scratch(size_t(segments) * 3);
   const DrawVertex mid{float(x), float(y), 0, 0, center, a};
   DrawVertex rim0{float(x + r * circle[0].x), float(y - r * circle[0].y), 0, 0, rim, a};
@@ -121,7 +123,7 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
     v += 3;
     rim0 = rim1;
   }
-  tris(nullptr, 0, scratch_.data(), segments * 3);
+  tris(nullptr, 0, scratch_.data(), segments * 3, false, true);
 }
 
 void Canvas::rectangle(double x1, double y1, double x2, double y2, bool outline) {

@@ -97,7 +97,9 @@ class Canvas {
   void reset_counters() { triangles_drawn_ = 0; }
 
  private:
-  void tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world = false);
+  // `clamped`: the vertices' alpha is already within 0..1 (lines and discs clamp theirs once).
+  void tris(const Picture* pic, int frame, DrawVertex* v, int count, bool world = false,
+            bool clamped = false);
   // Room for n vertices at the start of scratch_, which only grows, so a frame's discs and
   // lines write their vertices in place.
   DrawVertex* scratch(size_t n) {
