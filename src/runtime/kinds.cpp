@@ -7,15 +7,17 @@ namespace pel {
 
 KindId Kinds::add(std::string name, std::string_view parent,
                   std::function<std::unique_ptr<Instance>()> make,
-                  std::vector<std::string> collide_with) {
+                  std::vector<std::string> collide_with, uint8_t handlers) {
   KindInfo info;
   info.parent = parent.empty() ? kNoKind : require(parent);
   info.name = name;
   info.make = std::move(make);
   info.collide_names = std::move(collide_with);
+  info.handlers = handlers;
   KindId id = KindId(kinds_.size());
   by_name_[name] = id;
   kinds_.push_back(std::move(info));
+  handlers_.push_back(handlers);
   return id;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,26 +16,45 @@
 
 namespace pel {
 
+// Per-frame handlers a kind's class may leave as the empty default; the runtime passes such
+// instances by in that phase instead of calling a handler that does nothing.
+enum Handler : uint8_t { kOnBeginStep = 1, kOnStep = 2, kOnEndStep = 4, kOnDrawGui = 8 };
+constexpr uint8_t kAllHandlers = kOnBeginStep | kOnStep | kOnEndStep | kOnDrawGui;
+
+// The handlers T (or a class between it and Instance) overrides: a name found in Instance
+// itself has Instance's member-pointer type.
+template <class T>
+constexpr uint8_t handlers_of() {
+  using Empty = void (Instance::*)();
+  return uint8_t((std::is_same_v<decltype(&T::on_begin_step), Empty> ? 0 : kOnBeginStep) |
+                 (std::is_same_v<decltype(&T::on_step), Empty> ? 0 : kOnStep) |
+                 (std::is_same_v<decltype(&T::on_end_step), Empty> ? 0 : kOnEndStep) |
+                 (std::is_same_v<decltype(&T::on_draw_gui), Empty> ? 0 : kOnDrawGui));
+}
+
 struct KindInfo {
   std::string name;
   KindId parent = kNoKind;
   std::function<std::unique_ptr<Instance>()> make;
   std::vector<std::string> collide_names;  // resolved by Kinds::resolve
   std::vector<KindId> collides;
+  uint8_t handlers = kAllHandlers;
 };
 
 class Kinds {
  public:
   // Parents must be registered first. Collision targets may be registered later; a kind that
   // declares none has its parent's.
+  // `handlers`: those the made class overrides (all, when unknown).
   KindId add(std::string name, std::string_view parent,
              std::function<std::unique_ptr<Instance>()> make,
-             std::vector<std::string> collide_with = {});
+             std::vector<std::string> collide_with = {}, uint8_t handlers = kAllHandlers);
   template <class T>
   KindId add(std::string name, std::string_view parent = {},
              std::vector<std::string> collide_with = {}) {
     return add(
-        std::move(name), parent, [] { return std::make_unique<T>(); }, std::move(collide_with));
+        std::move(name), parent, [] { return std::make_unique<T>(); }, std::move(collide_with),
+        handlers_of<T>());
   }
   // Resolves collision target names; aborts on a name no kind has (a typo in the game).
   void resolve();
@@ -50,6 +70,8 @@ class Kinds {
     return is_a_by_parents(kind, ancestor);
   }
   int size() const { return int(kinds_.size()); }
+  // Whether instances of the kind run this handler (see Handler).
+  bool has(KindId kind, Handler h) const { return (handlers_[size_t(kind)] & h) != 0; }
 
  private:
   std::vector<KindInfo> kinds_;
@@ -58,6 +80,7 @@ class Kinds {
   std::vector<uint8_t> ancestry_;
   int resolved_ = 0;
   NameMap<KindId> by_name_;
+  std::vector<uint8_t> handlers_;  // KindInfo::handlers, packed for the frame's phases
 };
 
 }  // namespace pel

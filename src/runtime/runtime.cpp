@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace pel {
 
@@ -19,7 +18,7 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // A timer that reached zero in this frame's timer phase and whose handler has not run yet.
 constexpr int kTimerDue = -1;
 // Depths the draw pass deals its items into before it falls back to sorting them.
-constexpr size_t kMaxDrawRuns = 16;
+constexpr size_t kMaxDrawRuns = 32;
 
 struct RoomSize {
   double w, h;
@@ -225,6 +224,16 @@ void Runtime::compact() {
   if (!dirty_) return;
   std::erase_if(order_, [](const std::unique_ptr<Instance>& in) { return !in->alive_; });
   dirty_ = false;
+}
+
+template <class F>
+void Runtime::for_handler(Handler handler, F&& f) {
+  size_t n = order_.size();  // as for_active
+  for (size_t i = 0; i < n; ++i) {
+    Instance* in = order_[i].get();
+    if (in->alive_ && kinds_.has(in->kind_, handler) && runs(*in)) f(*in);
+  }
+  compact();
 }
 
 template <class F>
@@ -632,14 +641,14 @@ void Runtime::step(const std::vector<InputEvent>& events) {
     in->xprevious = in->x;
     in->yprevious = in->y;
   }
-  for_active([](Instance& in) { in.on_begin_step(); });
+  for_handler(kOnBeginStep, [](Instance& in) { in.on_begin_step(); });
   run_timers();
   run_input_events();
-  for_active([](Instance& in) { in.on_step(); });
+  for_handler(kOnStep, [](Instance& in) { in.on_step(); });
   run_motion();
   run_outside();
   run_collisions();
-  for_active([](Instance& in) { in.on_end_step(); });
+  for_handler(kOnEndStep, [](Instance& in) { in.on_end_step(); });
   run_animation();
   if (!frozen_ && !modal_open_) particles_.update();
   modal_open_ = false;
@@ -696,26 +705,32 @@ void Runtime::draw() {
   });
   // Larger depth is further back; equal depths keep instance order. A room uses a handful of
   // depths, so the items are dealt into one run per depth, each in the order listed.
+  // Each item's run is found once; neighbours mostly share a depth.
   std::vector<int>& depths = draw_depths_;
+  std::vector<uint8_t>& run_of = draw_runs_;
   depths.clear();
-  for (const DrawItem& it : items)
-    if (std::find(depths.begin(), depths.end(), it.depth) == depths.end()) {
-      depths.push_back(it.depth);
-      if (depths.size() > kMaxDrawRuns) break;
+  run_of.resize(items.size());
+  size_t run = 0;
+  for (size_t i = 0; i < items.size() && depths.size() <= kMaxDrawRuns; ++i) {
+    const int d = items[i].depth;
+    if (depths.empty() || depths[run] != d) {
+      run = size_t(std::find(depths.begin(), depths.end(), d) - depths.begin());
+      if (run == depths.size()) depths.push_back(d);
     }
+    run_of[i] = uint8_t(run);
+  }
   if (depths.size() > kMaxDrawRuns) {
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   } else {
-    std::sort(depths.begin(), depths.end(), std::greater<>());
-    size_t start[kMaxDrawRuns + 1] = {};
-    for (const DrawItem& it : items)
-      ++start[size_t(std::find(depths.begin(), depths.end(), it.depth) - depths.begin()) + 1];
-    for (size_t d = 1; d <= depths.size(); ++d) start[d] += start[d - 1];
+    // Where each run starts once the runs are laid out from the largest depth down.
+    size_t count[kMaxDrawRuns] = {}, start[kMaxDrawRuns] = {};
+    for (uint8_t r : run_of) ++count[r];
+    for (size_t r = 0; r < depths.size(); ++r)
+      for (size_t q = 0; q < depths.size(); ++q)
+        if (depths[q] > depths[r]) start[r] += count[q];
     draw_sorted_.resize(items.size());
-    for (const DrawItem& it : items)
-      draw_sorted_[start[size_t(std::find(depths.begin(), depths.end(), it.depth) -
-                                depths.begin())]++] = it;
+    for (size_t i = 0; i < items.size(); ++i) draw_sorted_[start[run_of[i]]++] = items[i];
     items.swap(draw_sorted_);
   }
   for (const DrawItem& it : items) {
@@ -727,7 +742,8 @@ void Runtime::draw() {
   }
   be.begin_gui();
   for (const DrawItem& it : items)
-    if (it.inst && it.inst->alive_ && it.inst->active) it.inst->on_draw_gui();
+    if (it.inst && it.inst->alive_ && it.inst->active && kinds_.has(it.inst->kind_, kOnDrawGui))
+      it.inst->on_draw_gui();
   be.end_frame();
   compact();
 }

@@ -193,6 +193,9 @@ class Runtime {
   bool runs(const Instance& in) const { return in.active && (!modal_open_ || in.modal); }
   template <class F>
   void for_active(F&& f);
+  // The same for a per-frame handler, passing by kinds that leave it empty.
+  template <class F>
+  void for_handler(Handler handler, F&& f);
   void run_timers();
   void run_input_events();
   void run_motion();
@@ -260,6 +263,7 @@ class Runtime {
   std::vector<DrawItem> draw_items_;
   std::vector<DrawItem> draw_sorted_;
   std::vector<int> draw_depths_;
+  std::vector<uint8_t> draw_runs_;  // each item's place in draw_depths_
   // Instance slots by collision target kind, for one collision pass (see run_collisions).
   std::vector<std::vector<size_t>> candidates_;
   uint64_t candidates_pass_ = 0;
