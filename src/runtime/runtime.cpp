@@ -227,21 +227,12 @@ void Runtime::compact() {
 }
 
 template <class F>
-void Runtime::for_handler(Handler handler, F&& f) {
-  size_t n = order_.size();  // as for_active
-  for (size_t i = 0; i < n; ++i) {
-    Instance* in = order_[i].get();
-    if (in->alive_ && kinds_.has(in->kind_, handler) && runs(*in)) f(*in);
-  }
-  compact();
-}
-
-template <class F>
-void Runtime::for_active(F&& f) {
+void Runtime::for_active(F&& f, uint8_t handler) {
   size_t n = order_.size();  // instances created during the phase wait for the next one
   for (size_t i = 0; i < n; ++i) {
     Instance* in = order_[i].get();
-    if (in->alive_ && runs(*in)) f(*in);
+    if (in->alive_ && (handler == 0 || kinds_.has(in->kind_, Handler(handler))) && runs(*in))
+      f(*in);
   }
   compact();
 }
@@ -641,14 +632,14 @@ void Runtime::step(const std::vector<InputEvent>& events) {
     in->xprevious = in->x;
     in->yprevious = in->y;
   }
-  for_handler(kOnBeginStep, [](Instance& in) { in.on_begin_step(); });
+  for_active([](Instance& in) { in.on_begin_step(); }, kOnBeginStep);
   run_timers();
   run_input_events();
-  for_handler(kOnStep, [](Instance& in) { in.on_step(); });
+  for_active([](Instance& in) { in.on_step(); }, kOnStep);
   run_motion();
   run_outside();
   run_collisions();
-  for_handler(kOnEndStep, [](Instance& in) { in.on_end_step(); });
+  for_active([](Instance& in) { in.on_end_step(); }, kOnEndStep);
   run_animation();
   if (!frozen_ && !modal_open_) particles_.update();
   modal_open_ = false;
@@ -695,11 +686,13 @@ void Runtime::draw() {
   }
   // Kept between frames so the draw pass allocates nothing once the room has settled.
   std::vector<DrawItem>& items = draw_items_;
-  items.clear();
+  items.resize(order_.size());
+  size_t listed = 0;
   for (size_t i = 0; i < order_.size(); ++i) {
     Instance* in = order_[i].get();
-    if (in->alive_ && in->active && in->visible) items.push_back({in->depth, i, in, -1});
+    if (in->alive_ && in->active && in->visible) items[listed++] = {in->depth, i, in, -1};
   }
+  items.resize(listed);
   particles_.each_system([&](ParticleSystemId s, int depth) {
     items.push_back({depth, order_.size() + size_t(s), nullptr, s});
   });

@@ -191,11 +191,10 @@ class Runtime {
   void compact();
   // Whether an instance runs its handlers now: active, and modal while a modal one lives.
   bool runs(const Instance& in) const { return in.active && (!modal_open_ || in.modal); }
+  // Runs f for every instance that runs its handlers now; given a Handler, only for kinds
+  // whose class overrides it.
   template <class F>
-  void for_active(F&& f);
-  // The same for a per-frame handler, passing by kinds that leave it empty.
-  template <class F>
-  void for_handler(Handler handler, F&& f);
+  void for_active(F&& f, uint8_t handler = 0);
   void run_timers();
   void run_input_events();
   void run_motion();
