@@ -180,6 +180,41 @@ TEST_F(ShatterWorld, ANewShardReAimsAndProlongsTheShardsOfItsKindInFlight) {
   EXPECT_TRUE(shards().empty());
 }
 
+TEST_F(ShatterWorld, ACutAimsItsShardsAsIfEachWereMadeOnItsOwn) {
+  rt().create("particle", 300, 300);  // in flight, re-aimed by every new shard
+  rt().create("particle", 400, 300);
+  Instance& block = *rt().create("test_block", 100, 300);
+  struct Aim {
+    double x, y, hspeed, vspeed, direction;
+    int timer;
+    bool operator==(const Aim&) const = default;
+  };
+  auto aims = [&] {
+    std::vector<Aim> out;
+    for (Shard* s : shards())
+      out.push_back({s->x, s->y, s->hspeed, s->vspeed, s->direction(), s->timer(0)});
+    return out;
+  };
+  const Random before = rt().random();
+  cut_into_shards(block, "particle", 50);
+  const std::vector<Aim> cut = aims();
+  ASSERT_EQ(cut.size(), 8u);
+  const Random after_cut = rt().random();
+  EXPECT_EQ(Random(after_cut).unit(), [&] {
+    Random r = before;
+    for (int k = 0; k < 2 * (3 + 4 + 5 + 6 + 7 + 8); ++k) r.unit();
+    return r.unit();
+  }()) << "each new shard draws a direction and a speed for every shard of its kind";
+
+  // The same draws again, the shards made one by one in the cut's order.
+  for (Shard* s : shards())
+    if (s->x < 300) rt().destroy(*s);
+  rt().random() = before;
+  for (int i = 0; i < 120; i += 50)
+    for (int j = 0; j < 80; j += 50) rt().create("particle", 100 + i, 300 + j);
+  EXPECT_EQ(aims(), cut);
+}
+
 TEST_F(ShatterWorld, AShardThatLeavesTheRoomGoesBeforeItsTimer) {
   Instance& s = *rt().create("particle", 300, 300);
   const InstanceId id = s.id();

@@ -1,6 +1,9 @@
 // The fixed order of one frame, across instances and phases.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/world.h"
 
 namespace pel::test {
@@ -53,6 +56,32 @@ TEST(FrameOrder, DrawsByDepthLargestFirstThenGui) {
   for (size_t i = 4; i < draws.size(); ++i) EXPECT_NE(draws[i].find("draw_gui"), std::string::npos);
 }
 
+TEST(FrameOrder, ManyDepthsStillDrawLargestFirstAndEqualDepthsInInstanceOrder) {
+  // Few depths and many (more than the draw pass deals into runs) must give the same order.
+  for (int kinds : {3, 50}) {
+    SCOPED_TRACE(kinds);
+    World w;
+    std::vector<Placement> layout;
+    for (int i = 0; i < 2 * kinds; ++i) {
+      const std::string name = "K" + std::to_string(i);
+      w.add_kind(name);
+      // Depths repeat and interleave: 0, 7, 14, ... taken modulo the kind count.
+      w.on(name + ".create", [i, kinds](Instance& self, Instance*) { self.depth = i * 7 % kinds; });
+      layout.push_back({name, 0, 0});
+    }
+    w.start(layout);
+    w.log.clear();
+
+    w.frame();
+
+    Log expected;
+    for (int d = kinds - 1; d >= 0; --d)
+      for (int i = 0; i < 2 * kinds; ++i)
+        if (i * 7 % kinds == d) expected.push_back("K" + std::to_string(i) + ".draw");
+    EXPECT_EQ(w.only({"draw"}), expected);
+  }
+}
+
 TEST(FrameOrder, DepthChangedInStepOrdersTheSameFrame) {
   World w;
   w.add_kind("A");
@@ -64,6 +93,50 @@ TEST(FrameOrder, DepthChangedInStepOrdersTheSameFrame) {
   w.frame();
 
   EXPECT_EQ(w.only({"draw"}), (Log{"B.draw", "A.draw"}));
+}
+
+// Kinds registered by class: the phases pass by the handlers a class leaves empty, and only
+// those. A handler overridden in a class between the kind's class and Instance still runs.
+struct PhaseCalls {
+  int begin = 0, step = 0, end = 0, gui = 0;
+};
+PhaseCalls phase_calls;
+struct Stepper : Instance {
+  void on_step() override { ++phase_calls.step; }
+};
+struct InheritsStep : Stepper {};
+struct OtherPhases : Instance {
+  void on_begin_step() override { ++phase_calls.begin; }
+  void on_end_step() override { ++phase_calls.end; }
+  void on_draw_gui() override { ++phase_calls.gui; }
+};
+
+TEST(FrameOrder, KindsOfAClassRunTheHandlersItOrAnAncestorOverrides) {
+  RuntimeConfig config;
+  config.save_dir = ::testing::TempDir();
+  Runtime rt(config);
+  rt.kinds().add<Instance>("plain");
+  rt.kinds().add<Stepper>("stepper");
+  rt.kinds().add<InheritsStep>("inherits_step");
+  rt.kinds().add<OtherPhases>("other_phases");
+  RoomDef room;
+  room.name = "main";
+  room.index = 0;
+  room.layout = {{"plain"}, {"stepper"}, {"inherits_step"}, {"other_phases"}, {"plain"}};
+  rt.add_room(std::move(room));
+  rt.set_room_order({0});
+  rt.start(0);
+  phase_calls = {};
+
+  for (int i = 0; i < 3; ++i) {
+    rt.step({});
+    rt.draw();
+    rt.finish_frame();
+  }
+  EXPECT_EQ(phase_calls.step, 6);
+  EXPECT_EQ(phase_calls.begin, 3);
+  EXPECT_EQ(phase_calls.end, 3);
+  EXPECT_EQ(phase_calls.gui, 3);
 }
 
 }  // namespace
