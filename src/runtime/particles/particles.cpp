@@ -152,44 +152,44 @@ void fix_large_turns(double* hx, double* hy, const double* angle, const double* 
   }
 }
 
-// Which two stops a life fraction t lies between, and how far along: 1 stop is constant,
-// 2 span the whole life, 3 split it in halves.
-struct Span {
-  int from = 0;
-  int to = 0;
-  double along = 0;
-};
-
-Span span(int stops, double t) {
-  if (stops <= 1) return {0, 0, 0};
-  if (stops == 2) return {0, 1, t};
-  if (t < 0.5) return {0, 1, t * 2};
-  return {1, 2, (t - 0.5) * 2};
-}
-
 double mix(double a, double b, double along) {
   return a + (b - a) * along;
 }
 
+uint8_t channel(Color c, int k) {
+  return k == 0 ? c.r : k == 1 ? c.g : c.b;
+}
+
+// Colour and alpha over a life: 1 stop is constant, 2 span the whole life, 3 split it in
+// halves. For a whole run in plain loops: out[i] is the stops' value at life fraction t[i].
+PEL_WIDE_LOOP void mix_stops(const double* __restrict t, size_t n, int stops, const double* value,
+                             double* __restrict out) {
+  const double a = value[0], b = value[1], c = value[2];
+  if (stops <= 1) {
+    for (size_t i = 0; i < n; ++i) out[i] = a;
+  } else if (stops == 2) {
+    for (size_t i = 0; i < n; ++i) out[i] = mix(a, b, t[i]);
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const bool first = t[i] < 0.5;
+      out[i] = first ? mix(a, b, t[i] * 2) : mix(b, c, (t[i] - 0.5) * 2);
+    }
+  }
+}
+
+// A dead slot's life may be 0; its fraction is never used.
+PEL_WIDE_LOOP void life_fractions(const int* __restrict age, const int* __restrict life, size_t n,
+                                  double* __restrict t) {
+  for (size_t i = 0; i < n; ++i) t[i] = double(age[i]) / (life[i] > 0 ? life[i] : 1);
+}
+
 // Channels lie in 0..255, so adding a half and truncating rounds as lround does.
-uint8_t mix_channel(uint8_t a, uint8_t b, double along) {
-  return uint8_t(std::clamp(mix(a, b, along), 0.0, 255.0) + 0.5);
+PEL_WIDE_LOOP void channels(const double* __restrict v, size_t n, uint8_t* __restrict out) {
+  for (size_t i = 0; i < n; ++i) out[i] = uint8_t(std::clamp(v[i], 0.0, 255.0) + 0.5);
 }
 
-Color mix(Color a, Color b, double along) {
-  return {mix_channel(a.r, b.r, along), mix_channel(a.g, b.g, along), mix_channel(a.b, b.b, along)};
-}
-
-Color color_at(const ParticleType& t, double life_t) {
-  if (t.color_stops <= 1) return t.colors[0];
-  const Span s = span(t.color_stops, life_t);
-  return mix(t.colors[s.from], t.colors[s.to], s.along);
-}
-
-double alpha_at(const ParticleType& t, double life_t) {
-  if (t.alpha_stops <= 1) return t.alphas[0];
-  const Span s = span(t.alpha_stops, life_t);
-  return mix(t.alphas[s.from], t.alphas[s.to], s.along);
+PEL_WIDE_LOOP void alphas(const double* __restrict v, size_t n, float* __restrict out) {
+  for (size_t i = 0; i < n; ++i) out[i] = clamp_alpha(v[i]);
 }
 
 int draw_frame(const ParticleType& t, int frame, int age, int frame_count, double life_t) {
@@ -600,14 +600,33 @@ void ParticleWorld::draw_run(const Store& p, const Run& run, const ParticleType&
     if (count > 0) canvas.picture_quads(pic, 0, q, int(count));
     return;
   }
+  // Colour and alpha over the life, for every slot at once.
+  const bool changing = t.alpha_stops > 1 || t.color_stops > 1;
+  double* life_t = life_t_.data();
+  if (by_life) {
+    for (auto* a : {&life_t_, &mixed_}) a->resize(std::max(a->size(), n));
+    for (auto& a : rgb_) a.resize(std::max(a.size(), n));
+    alpha_.resize(std::max(alpha_.size(), n));
+    life_t = life_t_.data();
+    life_fractions(age, life, n, life_t);
+  }
+  if (changing) {
+    for (int k = 0; k < 3; ++k) {
+      const double c[3] = {double(channel(t.colors[0], k)), double(channel(t.colors[1], k)),
+                           double(channel(t.colors[2], k))};
+      mix_stops(life_t, n, t.color_stops, c, mixed_.data());
+      channels(mixed_.data(), n, rgb_[k].data());
+    }
+    mix_stops(life_t, n, t.alpha_stops, t.alphas, mixed_.data());
+    alphas(mixed_.data(), n, alpha_.data());
+  }
   int batch_frame = 0;
   for (size_t i = 0; i < n; ++i) {
     if (age[i] >= life[i]) continue;
-    const double life_t = by_life ? double(age[i]) / life[i] : 0.0;
-    if (by_life) set_look(color_at(t, life_t), clamp_alpha(alpha_at(t, life_t)));
+    if (changing) set_look({rgb_[0][i], rgb_[1][i], rgb_[2][i]}, alpha_[i]);
     if (!one_frame) {
       // Quads of another frame sample another texture: what was gathered goes first.
-      const int f = draw_frame(t, p.frame[b + i], age[i], frame_count, life_t);
+      const int f = draw_frame(t, p.frame[b + i], age[i], frame_count, by_life ? life_t[i] : 0);
       if (f != batch_frame && count > 0) {
         canvas.picture_quads(pic, batch_frame, q, int(count));
         count = 0;

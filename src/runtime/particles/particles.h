@@ -175,6 +175,9 @@ class ParticleWorld {
   std::vector<double> turn_;
   std::vector<size_t> kept_;
   mutable std::vector<float> inputs_[8];
+  mutable std::vector<double> life_t_, mixed_;
+  mutable std::vector<uint8_t> rgb_[3];
+  mutable std::vector<float> alpha_;
   mutable std::vector<float> corners_;  // 8 a quad: x, y of its corners in turn
   mutable std::vector<DrawVertex> quads_;
 };
