@@ -200,70 +200,49 @@ int draw_frame(const ParticleType& t, int frame, int age, int frame_count, doubl
 }
 
 // A particle's quad: its picture's box with the origin at the particle, scaled by its size,
-// turned by its angle (plus, for a relative type, the direction it moves in: its motion, or
-// its own direction at rest) and placed at its position. Worked out for a whole run at once in
-// two plain loops the compiler runs several particles at a time: what the quad needs of each
-// slot in floats, then the corners.
+// turned by its angle (plus, for a relative type, the direction it moves in) and placed at its
+// position. Worked out for a whole run at once in a plain loop the compiler runs several
+// particles at a time, in floats as the backends take them.
 struct QuadBox {
   float x0, x1, y0, y1;  // the box's edges about its origin, before scaling
 };
 
 template <bool kRelative>
-PEL_WIDE_LOOP void quad_inputs(const double* __restrict x, const double* __restrict y,
-                               const double* __restrict speed, const double* __restrict hx,
-                               const double* __restrict hy, const double* __restrict gx,
-                               const double* __restrict gy, const double* __restrict size,
-                               const double* __restrict fx, const double* __restrict fy, size_t n,
-                               double xscale, double yscale, float* __restrict px,
-                               float* __restrict py, float* __restrict ux, float* __restrict uy,
-                               float* __restrict ffx, float* __restrict ffy, float* __restrict sx,
-                               float* __restrict sy) {
+PEL_WIDE_LOOP void quad_corners(const double* __restrict x, const double* __restrict y,
+                                const double* __restrict speed, const double* __restrict hx,
+                                const double* __restrict hy, const double* __restrict gx,
+                                const double* __restrict gy, const double* __restrict size,
+                                const double* __restrict fx, const double* __restrict fy, size_t n,
+                                double xscale, double yscale, QuadBox box, float* __restrict out) {
   for (size_t i = 0; i < n; ++i) {
-    px[i] = float(x[i]);
-    py[i] = float(y[i]);
-    ffx[i] = float(fx[i]);
-    ffy[i] = float(fy[i]);
-    sx[i] = float(size[i] * xscale);
-    sy[i] = float(size[i] * yscale);
+    float c = float(fx[i]), s = float(fy[i]);
     if (kRelative) {
-      // The direction of motion as (cos, sin), y up, not yet of unit length.
+      // The direction of motion as (cos, sin), y up: the motion's unit vector, or at rest the
+      // particle's own direction.
       const double vx = speed[i] * hx[i] + gx[i];
       const double vy = -speed[i] * hy[i] + gy[i];
       const bool moving = vx != 0 || vy != 0;
-      ux[i] = float(moving ? vx : hx[i]);
-      uy[i] = float(moving ? -vy : hy[i]);
-    }
-  }
-}
-
-template <bool kRelative>
-PEL_WIDE_LOOP void quad_corners(const float* __restrict px, const float* __restrict py,
-                                const float* __restrict ux, const float* __restrict uy,
-                                const float* __restrict fx, const float* __restrict fy,
-                                const float* __restrict sx, const float* __restrict sy, size_t n,
-                                QuadBox box, float* __restrict out) {
-  for (size_t i = 0; i < n; ++i) {
-    float c = fx[i], s = fy[i];
-    if (kRelative) {
-      const float len2 = ux[i] * ux[i] + uy[i] * uy[i];
+      const float ux = float(moving ? vx : hx[i]), uy = float(moving ? -vy : hy[i]);
+      const float len2 = ux * ux + uy * uy;
       const float inv = 1 / std::sqrt(len2 > 0 ? len2 : 1);
-      const float mx = ux[i] * inv, my = uy[i] * inv;
+      const float mx = ux * inv, my = uy * inv;
       const float tc = c * mx - s * my;
       s = s * mx + c * my;
       c = tc;
     }
-    const float x0 = box.x0 * sx[i], x1 = box.x1 * sx[i];
-    const float y0 = box.y0 * sy[i], y1 = box.y1 * sy[i];
+    const float sx = float(size[i] * xscale), sy = float(size[i] * yscale);
+    const float x0 = box.x0 * sx, x1 = box.x1 * sx, y0 = box.y0 * sy, y1 = box.y1 * sy;
+    const float px = float(x[i]), py = float(y[i]);
     // Turned counterclockwise on a y-down screen: x' = cos dx + sin dy, y' = -sin dx + cos dy.
     float* q = out + i * 8;
-    q[0] = px[i] + (c * x0 + s * y0);
-    q[1] = py[i] + (-s * x0 + c * y0);
-    q[2] = px[i] + (c * x1 + s * y0);
-    q[3] = py[i] + (-s * x1 + c * y0);
-    q[4] = px[i] + (c * x1 + s * y1);
-    q[5] = py[i] + (-s * x1 + c * y1);
-    q[6] = px[i] + (c * x0 + s * y1);
-    q[7] = py[i] + (-s * x0 + c * y1);
+    q[0] = px + (c * x0 + s * y0);
+    q[1] = py + (-s * x0 + c * y0);
+    q[2] = px + (c * x1 + s * y0);
+    q[3] = py + (-s * x1 + c * y0);
+    q[4] = px + (c * x1 + s * y1);
+    q[5] = py + (-s * x1 + c * y1);
+    q[6] = px + (c * x0 + s * y1);
+    q[7] = py + (-s * x0 + c * y1);
   }
 }
 
@@ -543,22 +522,15 @@ void ParticleWorld::update() {
 void ParticleWorld::draw_run(const Store& p, const Run& run, const ParticleType& t,
                              const Picture& pic, Canvas& canvas) const {
   const size_t b = run.begin, n = run.end - run.begin;
-  for (auto& a : inputs_)
-    if (a.size() < n) a.resize(n);
   if (corners_.size() < n * 8) corners_.resize(n * 8);
-  float* in[8];
-  for (int k = 0; k < 8; ++k) in[k] = inputs_[k].data();
-  (t.orient_relative ? quad_inputs<true>
-                     : quad_inputs<false>)(p.x.data() + b, p.y.data() + b, p.speed.data() + b,
-                                           p.hx.data() + b, p.hy.data() + b, p.gx.data() + b,
-                                           p.gy.data() + b, p.size.data() + b, p.fx.data() + b,
-                                           p.fy.data() + b, n, t.xscale, t.yscale, in[0], in[1],
-                                           in[2], in[3], in[4], in[5], in[6], in[7]);
   const float w = float(pic.width()), h = float(pic.height());
   const QuadBox box{-pic.xorigin, w - pic.xorigin, -pic.yorigin, h - pic.yorigin};
-  (t.orient_relative ? quad_corners<true> : quad_corners<false>)(in[0], in[1], in[2], in[3], in[4],
-                                                                 in[5], in[6], in[7], n, box,
-                                                                 corners_.data());
+  (t.orient_relative ? quad_corners<true>
+                     : quad_corners<false>)(p.x.data() + b, p.y.data() + b, p.speed.data() + b,
+                                            p.hx.data() + b, p.hy.data() + b, p.gx.data() + b,
+                                            p.gy.data() + b, p.size.data() + b, p.fx.data() + b,
+                                            p.fy.data() + b, n, t.xscale, t.yscale, box,
+                                            corners_.data());
 
   // What changes over a life is worked out per particle, the rest once for the run.
   const bool by_life = t.alpha_stops > 1 || t.color_stops > 1 || (t.animate && t.stretch);

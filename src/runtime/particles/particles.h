@@ -170,11 +170,10 @@ class ParticleWorld {
   std::vector<std::unique_ptr<ParticleType>> types_;  // null slots are destroyed
   std::vector<Vec2> gravity_;  // each type's pull this frame, by type id; kept between frames
   // Working arrays kept between frames, so a settled frame allocates nothing: the random
-  // jitters and turns of a run's step, what its quads need, their corners, the quads themselves.
+  // jitters and turns of a run's step, the looks of its quads, their corners, the quads themselves.
   std::vector<double> jitter_[4];
   std::vector<double> turn_;
   std::vector<size_t> kept_;
-  mutable std::vector<float> inputs_[8];
   mutable std::vector<double> life_t_, mixed_;
   mutable std::vector<uint8_t> rgb_[3];
   mutable std::vector<float> alpha_;
