@@ -63,12 +63,12 @@ class Canvas {
 
   void picture(PictureId pic, int frame, double x, double y, double xscale = 1, double yscale = 1,
                double angle = 0, Color color = kWhite, double alpha = 1);
-  // The same for a picture at hand and a frame already within its frames, for callers that draw
-  // thousands a frame (particles).
-  void picture_frame(const Picture& pic, int frame, double x, double y, double xscale,
-                     double yscale, double angle, Color color, double alpha) {
-    backend_->picture(pic, frame, float(x), float(y), float(xscale), float(yscale), float(angle),
-                      color, clamp_alpha(alpha), blend_);
+  // Quads of a picture at hand, 4 vertices each (see CanvasBackend::quads), for callers that
+  // draw thousands a frame (particles): one batch, with alphas already within 0..1 and a frame
+  // already within the picture's frames.
+  void picture_quads(const Picture& pic, int frame, const DrawVertex* vertices, int count) {
+    flush_lines();
+    backend_->quads(pic, frame, vertices, count, blend_);
   }
   void picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x, double y,
                     double xscale = 1, double yscale = 1, Color color = kWhite, double alpha = 1);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/picture.h"
 #include "runtime/types.h"
@@ -56,6 +57,16 @@ class CanvasBackend {
   // A triangle list (3 vertices each), textured with a picture frame or untextured (pic null).
   virtual void triangles(const Picture* pic, int frame, const DrawVertex* vertices, int count,
                          BlendMode blend) = 0;
+  // Quads of one picture frame as one batch, 4 vertices each going round the quad (drawn as
+  // the triangles 0 1 2 and 0 2 3). By default they go to triangles.
+  virtual void quads(const Picture& pic, int frame, const DrawVertex* vertices, int count,
+                     BlendMode blend) {
+    std::vector<DrawVertex> tris;
+    tris.reserve(size_t(count / 4) * 6);
+    for (int i = 0; i + 4 <= count; i += 4)
+      for (int k : {0, 1, 2, 0, 2, 3}) tris.push_back(vertices[i + k]);
+    triangles(&pic, frame, tris.data(), int(tris.size()), blend);
+  }
   virtual void text(FontId font, std::string_view text, float x, float y, HAlign halign,
                     VAlign valign, Color color, float alpha, BlendMode blend) = 0;
   // Size of a text in screen units (lines split on '\n').
@@ -108,6 +119,7 @@ class NullCanvasBackend : public CanvasBackend {
   void picture_part(const Picture&, int, int, int, int, int, float, float, float, float, Color,
                     float, BlendMode) override {}
   void triangles(const Picture*, int, const DrawVertex*, int, BlendMode) override {}
+  void quads(const Picture&, int, const DrawVertex*, int, BlendMode) override {}
   void text(FontId, std::string_view, float, float, HAlign, VAlign, Color, float,
             BlendMode) override {}
   void text_size(FontId, std::string_view text, float* w, float* h) override {

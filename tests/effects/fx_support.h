@@ -1,5 +1,5 @@
 // A headless game whose canvas records what the effects draw: line segments, pictures (the
-// particles among them) and triangles that sample the world image.
+// particles' quads among them, read back as pictures) and triangles that sample the world image.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "runtime/feathered_lines.h"
 #include "support/game_fixture.h"
+#include "support/quad_placement.h"
 
 namespace pel::testing {
 
@@ -48,6 +49,12 @@ class FxRecorder final : public NullCanvasBackend {
   void picture(const Picture&, int, float x, float y, float, float, float, Color, float,
                BlendMode) override {
     pictures.push_back({x, y});
+  }
+  void quads(const Picture& pic, int, const DrawVertex* v, int count, BlendMode) override {
+    for (int i = 0; i + 4 <= count; i += 4) {
+      const QuadPlacement q = quad_placement(pic, v + i);
+      pictures.push_back({q.x, q.y});
+    }
   }
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/quad_placement.h"
+
 // The replaced operator new below pairs malloc with free; GCC's inliner cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -49,15 +51,24 @@ bool operator==(const Drawn& a, const Drawn& b) {
          a.blend == b.blend;
 }
 
-// Records every picture draw; everything else is ignored.
+// Records every particle draw (a quad of a batch, read back as a picture draw); everything
+// else is ignored.
 class RecordingBackend final : public CanvasBackend {
  public:
   std::vector<Drawn> drawn;
+  int batches = 0;
 
-  void picture(const Picture&, int frame, float x, float y, float xscale, float yscale, float angle,
-               Color color, float alpha, BlendMode blend) override {
-    drawn.push_back({frame, x, y, xscale, yscale, angle, color, alpha, blend});
+  void quads(const Picture& pic, int frame, const DrawVertex* v, int count,
+             BlendMode blend) override {
+    ++batches;
+    for (int i = 0; i + 4 <= count; i += 4) {
+      const testing::QuadPlacement q = testing::quad_placement(pic, v + i);
+      drawn.push_back({frame, float(q.x), float(q.y), float(q.xscale), float(q.yscale),
+                       float(q.angle), v[i].color, v[i].alpha, blend});
+    }
   }
+  void picture(const Picture&, int, float, float, float, float, float, Color, float,
+               BlendMode) override {}
   void begin_frame(Color) override {}
   void begin_world(const View&) override {}
   void begin_gui() override {}
@@ -173,6 +184,49 @@ TEST_F(Particles, DeadParticlesLeaveTheEmissionOrderIntact) {
   EXPECT_EQ(xs, (std::vector<float>{1, 3, 4}));
 }
 
+// Two types emitted in turn, each particle with its own life, over enough frames that many
+// die in between: the survivors keep their emission order and their own type's look (here its
+// scale) whatever died around them, and a type destroyed midway takes only its own with it.
+TEST_F(Particles, SurvivorsKeepOrderAndTypeWhileOthersDieAround) {
+  const ParticleTypeId wide = world.create_type();
+  ParticleType* w = world.type(wide);
+  w->picture = dot;
+  w->xscale = 3;
+  struct Born {
+    int index, frame, life;
+    bool wide;
+  };
+  std::vector<Born> born;
+  int index = 0;
+  for (int frame = 1; frame <= 60; ++frame) {
+    if (frame == 40) world.destroy_type(wide);
+    for (int k = 0; k < 5 && frame < 40; ++k, ++index) {
+      const bool is_wide = k >= 3;
+      ParticleType* type = is_wide ? w : t;
+      type->life_min = type->life_max = 1 + index * 7 % 13;
+      world.emit(sys, is_wide ? wide : tid, index, 0, 1);  // x tells which particle it is
+      born.push_back({index, frame, type->life_min, is_wide});
+    }
+    world.update();
+    std::vector<float> expected_x;
+    std::vector<float> expected_scale;
+    for (const Born& b : born) {
+      if (frame - b.frame + 1 >= b.life || (b.wide && frame >= 40)) continue;
+      expected_x.push_back(float(b.index));
+      expected_scale.push_back(b.wide ? 3.0f : 1.0f);
+    }
+    std::vector<float> xs, scales;
+    for (const Drawn& d : draw()) {
+      xs.push_back(d.x);
+      scales.push_back(d.xscale);
+    }
+    ASSERT_EQ(xs, expected_x) << "frame " << frame;
+    ASSERT_EQ(scales, expected_scale) << "frame " << frame;
+    ASSERT_EQ(world.live_particles(sys), int(expected_x.size())) << "frame " << frame;
+  }
+  EXPECT_EQ(world.live_particles(), 0);
+}
+
 // --- motion ---
 
 TEST_F(Particles, MovesBySpeedAlongItsDirection) {
@@ -184,7 +238,7 @@ TEST_F(Particles, MovesBySpeedAlongItsDirection) {
       {2, 270, 0, 2}, {2, -90, 0, 2}, {3, 45, 3 / std::sqrt(2.0), -3 / std::sqrt(2.0)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " dir " << c.dir);
+    SCOPED_TRACE(::testing::Message() << "speed " << c.speed << " dir " << c.dir);
     world.clear_system(sys);
     t->speed_min = t->speed_max = c.speed;
     t->dir_min = t->dir_max = c.dir;
@@ -212,7 +266,7 @@ TEST_F(Particles, GravityAccumulatesEveryFrame) {
       {270, 1, {1, 2, 3, 4}, {0.5, 1.5, 3.0, 5.0}},  // moving right (dir 0) while falling
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "gravity dir " << c.gravity_dir << " speed " << c.speed);
+    SCOPED_TRACE(::testing::Message() << "gravity dir " << c.gravity_dir << " speed " << c.speed);
     world.clear_system(sys);
     t->gravity = 0.5;
     t->gravity_dir = c.gravity_dir;
@@ -345,7 +399,7 @@ TEST_F(Particles, AlphaAndColourFollowTheirStopsOverTheLife) {
   };
   int stops = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << ++stops << " stop(s)");
+    SCOPED_TRACE(::testing::Message() << ++stops << " stop(s)");
     world.clear_system(sys);
     t->life_min = t->life_max = 4;
     c.set(*t);
@@ -373,8 +427,8 @@ TEST_F(Particles, OrientationCanFollowTheDirectionOfMotion) {
       {true, 0, 120, 0, 5, 125},  // at rest: the particle's own direction
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "relative " << c.relative << " speed " << c.speed << " dir "
-                                    << c.dir << " gravity " << c.gravity);
+    SCOPED_TRACE(::testing::Message() << "relative " << c.relative << " speed " << c.speed
+                                      << " dir " << c.dir << " gravity " << c.gravity);
     world.clear_system(sys);
     t->orient_relative = c.relative;
     t->speed_min = t->speed_max = c.speed;
@@ -417,7 +471,7 @@ TEST_F(Particles, FramesAnimateOverTheLifeOrPerFrame) {
   t->picture = four;
   t->life_min = t->life_max = 8;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "animate " << c.animate << " stretch " << c.stretch);
+    SCOPED_TRACE(::testing::Message() << "animate " << c.animate << " stretch " << c.stretch);
     world.clear_system(sys);
     t->animate = c.animate;
     t->stretch = c.stretch;

@@ -171,6 +171,43 @@ TEST_F(SdlCanvasTest, PositiveAngleTurnsAPictureCounterclockwise) {
   EXPECT_TRUE(pixel_is(shown, 313, 290, kBackground));
 }
 
+// A batch of quads (how particles draw) shows what the same pictures drawn one by one show:
+// every quad of the batch with its own corners, texture coordinates, colour and alpha.
+TEST_F(SdlCanvasTest, QuadBatchShowsWhatItsPicturesDrawnOneByOneShow) {
+  Picture p = solid(20, 10, kRed, 5, 5);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) p.frames[0].at(x, y)[0] = 0, p.frames[0].at(x, y)[1] = 255;
+  const PictureId pic = add(std::move(p));
+  struct Place {
+    float x, y, xscale, yscale;
+    Color color;
+    float alpha;
+  };
+  const Place places[] = {{100, 200, 1, 1, kWhite, 1},
+                          {300, 400, 2, 3, {255, 128, 0}, 1},
+                          {500, 200, 1, 2, kWhite, 0.5f}};
+  Image one_by_one = frame([&](Canvas& c) {
+    for (const Place& q : places)
+      c.picture(pic, 0, q.x, q.y, q.xscale, q.yscale, 0, q.color, q.alpha);
+  });
+  std::vector<DrawVertex> quads;
+  for (const Place& q : places) {
+    const float x0 = q.x - 5 * q.xscale, x1 = q.x + 15 * q.xscale;
+    const float y0 = q.y - 5 * q.yscale, y1 = q.y + 5 * q.yscale;
+    for (const DrawVertex& v : {DrawVertex{x0, y0, 0, 0}, DrawVertex{x1, y0, 1, 0},
+                                DrawVertex{x1, y1, 1, 1}, DrawVertex{x0, y1, 0, 1}}) {
+      quads.push_back(v);
+      quads.back().color = q.color;
+      quads.back().alpha = q.alpha;
+    }
+  }
+  Image batch = frame(
+      [&](Canvas& c) { c.picture_quads(*bank_->get(pic), 0, quads.data(), int(quads.size())); });
+  EXPECT_TRUE(pixel_is(batch, 95, 195, kRed));
+  EXPECT_TRUE(pixel_is(batch, 114, 204, kGreen));
+  EXPECT_TRUE(batch.rgba == one_by_one.rgba);
+}
+
 TEST_F(SdlCanvasTest, BlendModesCombineWithWhatIsDrawn) {
   struct Case {
     const char* name;

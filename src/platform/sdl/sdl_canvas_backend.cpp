@@ -341,10 +341,21 @@ void SdlCanvasBackend::world_triangles(const DrawVertex* vertices, int count, Bl
   geometry(world_.get(), clamped_.data(), count, blend);
 }
 
+void SdlCanvasBackend::quads(const Picture& pic, int frame, const DrawVertex* vertices, int count,
+                             BlendMode blend) {
+  SDL_Texture* tex = picture_texture(pic, frame);
+  if (!tex) return;
+  count -= count % 4;
+  const size_t n = size_t(std::max(count, 0)) / 4 * 6;
+  for (size_t q = quad_indices_.size() / 6; q < n / 6; ++q)
+    for (int k : kQuadIndices) quad_indices_.push_back(int(q * 4) + k);
+  geometry(tex, vertices, count, blend, quad_indices_.data(), int(n));
+}
+
 void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, int count,
-                                BlendMode blend) {
-  count -= count % 3;
-  if (count <= 0) return;
+                                BlendMode blend, const int* indices, int index_count) {
+  if (!indices) count -= count % 3;
+  if (count <= 0 || (indices && index_count <= 0)) return;
   vertices_.resize(size_t(count));
   for (int i = 0; i < count; ++i) {
     const DrawVertex& d = vertices[i];
@@ -355,7 +366,7 @@ void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, in
   }
   set_blend(tex, blend);
   draws_.geometry(tex, int(blend));
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, nullptr, 0);
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, indices, index_count);
 }
 
 void SdlCanvasBackend::text(FontId font, std::string_view text, float x, float y, HAlign halign,

@@ -43,6 +43,8 @@ class SdlCanvasBackend final : public CanvasBackend {
                     BlendMode blend) override;
   void triangles(const Picture* pic, int frame, const DrawVertex* vertices, int count,
                  BlendMode blend) override;
+  void quads(const Picture& pic, int frame, const DrawVertex* vertices, int count,
+             BlendMode blend) override;
   void text(FontId font, std::string_view text, float x, float y, HAlign halign, VAlign valign,
             Color color, float alpha, BlendMode blend) override;
   void text_size(FontId font, std::string_view text, float* w, float* h) override;
@@ -94,8 +96,10 @@ class SdlCanvasBackend final : public CanvasBackend {
   void composite_world();
   bool ensure_target(TexturePtr& tex, int w, int h);
   void set_blend(SDL_Texture* texture, BlendMode blend);
-  // Triangles into the current target through the current transform.
-  void geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, BlendMode blend);
+  // Triangles into the current target through the current transform: count vertices taken
+  // three at a time, or, with indices, index_count indices into them.
+  void geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, BlendMode blend,
+                const int* indices = nullptr, int index_count = 0);
   // Every target change, copy and clear goes through these, so the draw count sees them.
   void set_target(SDL_Texture* target);
   void copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
@@ -125,6 +129,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   std::vector<Surface> surfaces_;
   std::unordered_map<const uint8_t*, TexturePtr> textures_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<int> quad_indices_;  // 0 1 2 0 2 3, then the same 4 on, for as many quads as drawn
   std::vector<DrawVertex> clamped_;
 };
 

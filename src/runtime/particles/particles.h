@@ -73,17 +73,6 @@ struct ParticleType {
 
 enum class EmitterShape { kRectangle, kEllipse };
 
-struct Particle {
-  double x = 0, y = 0;
-  double speed = 0, dir = 0;
-  Vec2 heading{1, 0};  // the unit vector of dir, worked out again only when dir changes
-  double vx_gravity = 0, vy_gravity = 0;  // motion accumulated from gravity
-  double size = 1, angle = 0;
-  int life = 1, age = 0;
-  int frame = 0;
-  ParticleTypeId type = kNoParticleId;
-};
-
 class ParticleWorld {
  public:
   explicit ParticleWorld(Random& random);
@@ -136,18 +125,60 @@ class ParticleWorld {
     int stream_count = 0;
     bool alive = true;
   };
+  // A system's particles in emission order, one array per field so a frame's work runs down
+  // plain arrays of numbers. A particle that dies keeps its slot (age >= life) until enough
+  // slots are dead to be worth closing up, so a death costs no copying of the ones after it.
+  struct Store {
+    std::vector<double> x, y, speed, dir;
+    std::vector<double> hx, hy;  // the unit vector of dir, worked out again only when dir changes
+    std::vector<double> gx, gy;  // motion accumulated from gravity
+    std::vector<double> size, angle;
+    std::vector<double> fx, fy;  // the unit vector of angle, kept alongside it in the same way
+    std::vector<int> life, age, frame;
+    size_t count() const { return x.size(); }
+    template <class F>
+    void each_array(F&& f) {
+      for (std::vector<double>* a :
+           {&x, &y, &speed, &dir, &hx, &hy, &gx, &gy, &size, &angle, &fx, &fy})
+        f(*a);
+      for (std::vector<int>* a : {&life, &age, &frame}) f(*a);
+    }
+  };
+  // Slots [begin, end) of one type: a burst, or a stream's emissions frame after frame.
+  struct Run {
+    ParticleTypeId type;
+    size_t begin, end;
+  };
   struct System {
     int depth = 0;
-    std::vector<Particle> particles;
+    Store p;
+    std::vector<Run> runs;  // cover every slot, in order; neighbours differ in type
+    int live = 0;           // slots whose particle still lives
     std::vector<Emitter> emitters;
   };
   void spawn(System& sys, ParticleTypeId type_id, double x, double y);
   void emit_region(System& sys, const Emitter& em, ParticleTypeId type, int count);
+  // Steps the older slots of one run; returns how many of them still live.
+  int step_run(Store& p, const ParticleType& t, Vec2 pull, size_t begin, size_t end);
+  // Closes up the dead slots, keeping the order, and joins runs that come to touch.
+  void compact(System& sys);
+  void draw_run(const Store& p, const Run& run, const ParticleType& t, const Picture& pic,
+                Canvas& canvas) const;
 
   Random& random_;
   std::vector<std::unique_ptr<System>> systems_;      // null slots are destroyed
   std::vector<std::unique_ptr<ParticleType>> types_;  // null slots are destroyed
   std::vector<Vec2> gravity_;  // each type's pull this frame, by type id; kept between frames
+  // Working arrays kept between frames, so a settled frame allocates nothing: the random
+  // jitters and turns of a run's step, the looks of its quads, their corners, the quads themselves.
+  std::vector<double> jitter_[4];
+  std::vector<double> turn_;
+  std::vector<size_t> kept_;
+  mutable std::vector<double> life_t_, mixed_;
+  mutable std::vector<uint8_t> rgb_[3];
+  mutable std::vector<float> alpha_;
+  mutable std::vector<float> corners_;  // 8 a quad: x, y of its corners in turn
+  mutable std::vector<DrawVertex> quads_;
 };
 
 }  // namespace pel
