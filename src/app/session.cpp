@@ -39,11 +39,19 @@ struct Art {
   bool arenas_capped = cap_malloc_arenas();  // before any of the threads below starts
   PictureBank pictures_made;
   SoundBank sounds;
-  std::future<void> pictures = std::async(
-      std::launch::async, [this] { art::make_pictures(pictures_made, art_plan().keep_pixels); });
-  std::future<void> music;  // before the job that sets it
-  std::future<void> sounds_started =
-      std::async(std::launch::async, [this] { music = art::make_sounds_in_background(sounds); });
+  art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
+  std::future<void> pictures = std::async(std::launch::async, [this] {
+    art::make_pictures(pictures_made, art_plan().keep_pixels);
+    malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
+  });
+  std::future<void> sounds_made = std::async(std::launch::async, [this] {
+    art::make_sounds_on_demand(sounds, music);
+    if (!art_plan().music_in_background) return;
+    // The home screen's loop follows the pictures, which the first frame waits for, and is
+    // there a moment after it. Until the game has the bank this thread is its only user.
+    pictures.wait();
+    sounds.request(sounds.find("menu"));
+  });
 };
 
 Art& art_jobs() {
@@ -61,8 +69,8 @@ void prepare_art(bool music_in_background, bool keep_pixels) {
 void finish_art() {
   Art& art = art_jobs();
   art.pictures.wait();
-  art.sounds_started.wait();
-  art.music.wait();
+  art.sounds_made.wait();
+  art.music.finish();
 }
 
 const PictureBank& game_pictures() {
@@ -75,10 +83,8 @@ const PictureBank& game_pictures() {
 
 const SoundBank& game_sounds() {
   static const SoundBank& bank = []() -> const SoundBank& {
-    Art& art = art_jobs();
-    art.sounds_started.wait();
-    if (!art_plan().music_in_background) art.music.wait();
-    return art.sounds;
+    art_jobs().sounds_made.wait();
+    return art_jobs().sounds;
   }();
   return bank;
 }

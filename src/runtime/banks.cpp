@@ -15,7 +15,14 @@ namespace {
 }
 }  // namespace
 
+namespace {
+void free_pixels(Picture& p) {
+  for (Image& frame : p.frames) std::vector<uint8_t>().swap(frame.rgba);
+}
+}  // namespace
+
 PictureId PictureBank::add(Picture picture) {
+  if (!keep_pixels_) free_pixels(picture);
   const PictureId id = PictureId(pictures_.size());
   by_name_.emplace(picture.name, id);  // the first picture of a name keeps it
   pictures_.push_back(std::move(picture));
@@ -27,8 +34,8 @@ void PictureBank::append(PictureBank other) {
 }
 
 void PictureBank::release_pixels() {
-  for (Picture& p : pictures_)
-    for (Image& frame : p.frames) std::vector<uint8_t>().swap(frame.rgba);
+  keep_pixels_ = false;
+  for (Picture& p : pictures_) free_pixels(p);
 }
 
 const Picture* PictureBank::get(PictureId id) const {
@@ -64,6 +71,7 @@ SoundId SoundBank::add(SoundData sound) {
   by_name_.emplace(sound.name, id);
   sounds_.push_back(std::move(sound));
   ready_.emplace_back(true);
+  demand_.emplace_back();
   return id;
 }
 
@@ -71,11 +79,46 @@ PendingSound SoundBank::add_pending(std::string name, float gain) {
   by_name_.emplace(name, SoundId(sounds_.size()));
   SoundData& data = sounds_.emplace_back(SoundData{std::move(name), {}, {}, gain});
   std::atomic<bool>& ready = ready_.emplace_back(false);
+  demand_.emplace_back();
   return {&data, &ready};
+}
+
+SoundId SoundBank::add_on_demand(std::string name, bool keep, float gain) {
+  add_pending(std::move(name), gain);
+  demand_.back() = {.on_demand = true, .keep = keep};
+  return SoundId(sounds_.size()) - 1;
+}
+
+bool SoundBank::on_demand(SoundId id) const {
+  return id >= 0 && id < size() && demand_[size_t(id)].on_demand;
+}
+
+bool SoundBank::request(SoundId id) const {
+  if (!on_demand(id) || ready(id)) return ready(id);
+  OnDemand& d = demand_[size_t(id)];
+  if (maker_ && !d.asked) {
+    d.asked = true;
+    // The slot is written by the maker alone until it marks the sound ready.
+    maker_->make(id, {&sounds_[size_t(id)], &ready_[size_t(id)]});
+  }
+  return ready(id);
+}
+
+void SoundBank::release(SoundId id) const {
+  if (!on_demand(id) || demand_[size_t(id)].keep || !ready(id)) return;
+  ready_[size_t(id)].store(false, std::memory_order_release);
+  SoundData& data = sounds_[size_t(id)];
+  std::vector<Sample>().swap(data.samples);
+  std::vector<Sample>().swap(data.right);
+  demand_[size_t(id)].asked = false;
 }
 
 bool SoundBank::ready(SoundId id) const {
   return id >= 0 && id < int(ready_.size()) && ready_[size_t(id)].load(std::memory_order_acquire);
+}
+
+const std::atomic<bool>* SoundBank::ready_flag(SoundId id) const {
+  return id >= 0 && id < int(ready_.size()) ? &ready_[size_t(id)] : nullptr;
 }
 
 const SoundData* SoundBank::get(SoundId id) const {

@@ -63,13 +63,14 @@ class PictureBank {
   // Like find, but a missing name is a programming error and aborts with a message.
   PictureId require(std::string_view name) const;
   // Frees every frame's pixels, keeping sizes, origins and masks (all a run that draws nothing
-  // needs).
+  // needs), and those of every picture added from now on as it comes.
   void release_pixels();
   int size() const { return int(pictures_.size()); }
 
  private:
   std::vector<Picture> pictures_;
-  NameMap<PictureId> by_name_;  // handlers look pictures up each frame
+  NameMap<PictureId> by_name_;
+  bool keep_pixels_ = true;  // handlers look pictures up each frame
 };
 
 }  // namespace pel

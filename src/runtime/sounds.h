@@ -28,6 +28,9 @@ class Sounds {
   void resume_all() { mixer_.resume_all(); }
   void set_master(double volume) { mixer_.set_master(float(volume)); }
   bool is_playing(std::string_view name) const;
+  // Lets go of every sound made on demand that no voice plays (a loop of a room left behind).
+  // Stopping a sound does it too.
+  void release_unplayed();
   const SoundBank& bank() const { return bank_; }
   Mixer& mixer() { return mixer_; }
 

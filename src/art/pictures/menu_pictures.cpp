@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -365,10 +364,7 @@ void add_menu_pictures(PictureBank& bank) {
   };
   // Each picture is painted on its own and added in this order, so the bank is the same on
   // every start however the work was shared out.
-  std::vector<std::future<Picture>> painting;
-  for (const Make& make : makes)
-    painting.push_back(std::async(std::launch::async | std::launch::deferred, make));
-  for (auto& p : painting) bank.add(p.get());
+  for (Picture& p : paint_side_by_side<Picture>(makes)) bank.add(std::move(p));
 }
 
 }  // namespace pel::art

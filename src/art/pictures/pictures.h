@@ -6,7 +6,7 @@
 namespace pel::art {
 
 // Adds every picture to the bank under its name. Fast enough to run at each start. Without
-// keep_pixels each group lets its pixels go as soon as it is made, so a run that draws nothing
+// keep_pixels each picture lets its pixels go as soon as it is made, so a run that draws nothing
 // never holds them all.
 void make_pictures(PictureBank& bank, bool keep_pixels = true);
 

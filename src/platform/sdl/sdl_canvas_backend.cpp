@@ -200,6 +200,18 @@ void SdlCanvasBackend::begin_gui() {
 }
 
 void SdlCanvasBackend::end_frame() {
+  finish_frame(true);
+}
+
+void SdlCanvasBackend::prepare() {
+  begin_frame(kBlack);
+  begin_world(View{});
+  begin_gui();
+  finish_frame(false);
+  SDL_RenderFlush(renderer_);
+}
+
+void SdlCanvasBackend::finish_frame(bool present) {
   composite_world();
   phase_ = Phase::kIdle;
   current_surface_ = kNoSurface;
@@ -209,6 +221,7 @@ void SdlCanvasBackend::end_frame() {
   SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
   SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
   copy(screen_.get(), nullptr, &dst);
+  if (!present) return;
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
 }

@@ -35,6 +35,10 @@ class SdlCanvasBackend final : public CanvasBackend {
   void begin_world(const View& view) override;
   void begin_gui() override;
   void end_frame() override;
+  // Goes through an empty frame without showing it, so the driver makes the frame's targets and
+  // the code of its copies now (tens of milliseconds on a software GL), while the art is being
+  // made, rather than in the first frame.
+  void prepare();
 
   void picture(const Picture& pic, int frame, float x, float y, float xscale, float yscale,
                float angle, Color color, float alpha, BlendMode blend) override;
@@ -92,6 +96,8 @@ class SdlCanvasBackend final : public CanvasBackend {
             float u1, float v1, Color color, float alpha, BlendMode blend, bool snap = false);
   void use_phase_target();
   void composite_world();
+  // The screen target onto the window; shown when `present`.
+  void finish_frame(bool present);
   bool ensure_target(TexturePtr& tex, int w, int h);
   void set_blend(SDL_Texture* texture, BlendMode blend);
   // Triangles into the current target through the current transform.
