@@ -92,6 +92,7 @@ int run_window(pel::CommandLine& o) {
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);
   o.session.canvas = &video->canvas();
+  video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture
   video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);

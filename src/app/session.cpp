@@ -81,6 +81,12 @@ const PictureBank& game_pictures() {
   return bank;
 }
 
+void release_picture_frame(const Picture& picture, int frame) {
+  PictureBank& bank = art_jobs().pictures_made;
+  for (PictureId id = 0; id < bank.size(); ++id)
+    if (bank.get(id) == &picture) bank.release_frame(id, frame);
+}
+
 const SoundBank& game_sounds() {
   static const SoundBank& bank = []() -> const SoundBank& {
     art_jobs().sounds_made.wait();

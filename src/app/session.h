@@ -38,6 +38,9 @@ void prepare_art(bool music_in_background = false, bool keep_pixels = true);
 // Waits until every picture and every loop asked for is made.
 void finish_art();
 const PictureBank& game_pictures();
+// Frees the pixels of one frame of game_pictures(), once the one copy a window needs is its
+// texture. Game thread only; never for a process that draws its pictures anew elsewhere.
+void release_picture_frame(const Picture& picture, int frame);
 const SoundBank& game_sounds();
 
 class Session {

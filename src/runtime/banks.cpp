@@ -38,6 +38,11 @@ void PictureBank::release_pixels() {
   for (Picture& p : pictures_) free_pixels(p);
 }
 
+void PictureBank::release_frame(PictureId id, int frame) {
+  if (id < 0 || id >= size() || frame < 0 || frame >= pictures_[size_t(id)].frame_count()) return;
+  std::vector<uint8_t>().swap(pictures_[size_t(id)].frames[size_t(frame)].rgba);
+}
+
 const Picture* PictureBank::get(PictureId id) const {
   if (id < 0 || id >= int(pictures_.size())) return nullptr;
   return &pictures_[size_t(id)];

@@ -65,6 +65,8 @@ class PictureBank {
   // Frees every frame's pixels, keeping sizes, origins and masks (all a run that draws nothing
   // needs), and those of every picture added from now on as it comes.
   void release_pixels();
+  // Frees one frame's pixels (once the only copy needed is a texture), keeping its size.
+  void release_frame(PictureId id, int frame);
   int size() const { return int(pictures_.size()); }
 
  private:

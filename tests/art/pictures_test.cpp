@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 
 namespace pel {
@@ -453,6 +458,59 @@ TEST_F(PicturesTest, TheSoundToggleShowsOnAndOffApart) {
   const Picture& toggle = picture("spr_soundPlay");
   ASSERT_EQ(toggle.frame_count(), 2);
   EXPECT_NE(toggle.frames[0].rgba, toggle.frames[1].rgba);
+}
+
+// Jobs that start jobs of their own (as the obstacle and menu groups do) under a limit of two
+// painters: without a waiting job giving its turn back this would hang.
+TEST(PaintSideBySide, ResultsKeepTheJobsOrderAndNoMoreThanTheLimitPaintAtOnce) {
+  art::set_painters(2);
+  std::atomic<int> painting{0}, most{0};
+  auto paint = [&](int value) {
+    const int now = ++painting;
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --painting;
+    return value;
+  };
+  std::vector<std::function<int()>> outer;
+  for (int i = 0; i < 4; ++i)
+    outer.push_back([&, i] {
+      std::vector<std::function<int()>> inner;
+      for (int k = 0; k < 3; ++k) inner.push_back([&, i, k] { return paint(10 * i + k); });
+      int sum = paint(0);
+      for (int v : art::paint_side_by_side<int>(inner)) sum = sum * 100 + v;
+      return sum;
+    });
+  const std::vector<int> got = art::paint_side_by_side<int>(outer);
+  art::set_painters(0);
+  ASSERT_EQ(got.size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(got[size_t(i)], ((10 * i) * 100 + 10 * i + 1) * 100 + 10 * i + 2);
+  EXPECT_LE(most.load(), 2);
+  EXPECT_EQ(most.load(), 2);  // and they did paint side by side
+}
+
+TEST(PictureBankPixels, ReleasingAFrameKeepsItsSizeAndTheOtherFrames) {
+  PictureBank bank;
+  Picture p;
+  p.name = "two";
+  p.frames = {Image(4, 2), Image(4, 2)};
+  p.mask_full();
+  const PictureId id = bank.add(std::move(p));
+  bank.release_frame(id, 1);
+  bank.release_frame(id, 7);  // no such frame: nothing happens
+  bank.release_frame(id + 1, 0);
+  const Picture& kept = *bank.get(id);
+  EXPECT_EQ(kept.frames[0].rgba.size(), 32u);
+  EXPECT_TRUE(kept.frames[1].rgba.empty());
+  EXPECT_EQ(kept.frames[1].w, 4);
+  EXPECT_EQ(kept.width(), 4);
+  // Once a bank lets its pixels go, pictures added later come without them.
+  bank.release_pixels();
+  Picture later;
+  later.frames = {Image(3, 3)};
+  EXPECT_TRUE(bank.get(bank.add(std::move(later)))->frames[0].rgba.empty());
 }
 
 }  // namespace

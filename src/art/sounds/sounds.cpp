@@ -71,7 +71,9 @@ MusicMaker::~MusicMaker() {
 void MusicMaker::render_into(const PendingSound& slot) const {
   for (const Track& track : tracks_) {
     if (track.name != slot.data->name) continue;
-    StereoLoop loop = render(track);
+    // In the background nothing waits for the loop: its parts render one by one, holding
+    // a quarter of the working buffers.
+    StereoLoop loop = render(track, in_background_ ? PartOrder::kOneByOne : PartOrder::kSideBySide);
     slot.fill(encode_samples(loop.left), encode_samples(loop.right));
     break;
   }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/png_file.h"
 
@@ -224,26 +227,40 @@ void SdlCanvasBackend::finish_frame(bool present) {
   if (!present) return;
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
+  if (uploaded_this_frame_) {
+    uploaded_this_frame_ = false;
+#ifdef __GLIBC__
+    // Uploads leave megabytes of freed staging buffers (ours and the driver's) in the heap;
+    // frames that upload are few, so they hand them back.
+    malloc_trim(0);
+#endif
+  }
 }
 
 SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   if (frame < 0 || frame >= pic.frame_count()) return nullptr;
   const Image& image = pic.frames[size_t(frame)];
   if (image.w <= 0 || image.h <= 0) return nullptr;
-  TexturePtr& tex = textures_[image.rgba.data()];
-  if (tex) return tex.get();
+  FrameTexture& made = textures_[&image];
+  if (made.texture && made.pixels == image.rgba.data()) return made.texture.get();
   if (image.rgba.empty()) return nullptr;  // pixels let go before they were ever drawn
-  tex.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.w,
-                              image.h));
-  if (!tex) {
+  made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.w, image.h));
+  if (!made.texture) {
     std::fprintf(stderr, "pelmaxo: cannot make a texture for picture %s: %s\n", pic.name.c_str(),
                  SDL_GetError());
     return nullptr;
   }
   std::vector<uint8_t> pixels = bleed_edges(image);
-  SDL_UpdateTexture(tex.get(), nullptr, pixels.data(), image.w * 4);
-  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-  return tex.get();
+  SDL_UpdateTexture(made.texture.get(), nullptr, pixels.data(), image.w * 4);
+  SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
+  made.pixels = image.rgba.data();
+  uploaded_this_frame_ = true;
+  if (uploaded_) {
+    uploaded_(pic, frame);
+    made.pixels = image.rgba.data();  // null if they went
+  }
+  return made.texture.get();
 }
 
 void SdlCanvasBackend::set_blend(SDL_Texture* texture, BlendMode blend) {
