@@ -61,7 +61,7 @@ int bare() {
 constexpr int kFramesPlayed = 120;
 
 int game() {
-  pel::prepare_art(true);  // as the window's start-up does
+  pel::prepare_art(true, pel::PixelUse::kPacked);  // as the window's start-up does
   std::string error;
   auto video = pel::SdlVideo::open_window(pel::kScreenW, pel::kScreenH, false, &error);
   if (!video) {

@@ -27,7 +27,7 @@ bool cap_malloc_arenas() {
 // What prepare_art asked for, read as the art starts.
 struct ArtPlan {
   bool music_in_background = false;
-  bool keep_pixels = true;
+  PixelUse pixels = PixelUse::kFull;
 };
 
 ArtPlan& art_plan() {
@@ -41,7 +41,7 @@ struct Art {
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
   std::future<void> pictures = std::async(std::launch::async, [this] {
-    art::make_pictures(pictures_made, art_plan().keep_pixels);
+    art::make_pictures(pictures_made, art_plan().pixels);
     malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
   });
   std::future<void> sounds_made = std::async(std::launch::async, [this] {
@@ -61,8 +61,8 @@ Art& art_jobs() {
 
 }  // namespace
 
-void prepare_art(bool music_in_background, bool keep_pixels) {
-  art_plan() = {music_in_background, keep_pixels};
+void prepare_art(bool music_in_background, PixelUse pixels) {
+  art_plan() = {music_in_background, pixels};
   art_jobs();
 }
 

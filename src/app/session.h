@@ -31,10 +31,10 @@ struct SessionOptions {
 // plays them (the home screen's stays): with music_in_background they render on a thread of
 // their own, the home screen's straight after the pictures, and a loop's voice starts once it
 // is made, so no frame waits; without it, as in headless runs, a loop renders where it is first
-// played, so runs replay exactly. Without keep_pixels the pictures keep only their sizes,
-// origins and masks, for a run that draws nothing; it counts only before the art starts (the
-// first call of any of these).
-void prepare_art(bool music_in_background = false, bool keep_pixels = true);
+// played, so runs replay exactly. `pixels` is how the pictures keep theirs (a window packs them
+// until they are drawn; a run that draws nothing keeps only sizes, origins and masks); it counts
+// only before the art starts (the first call of any of these).
+void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull);
 // Waits until every picture and every loop asked for is made.
 void finish_art();
 const PictureBank& game_pictures();

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/picture.h"
 #include "runtime/sound_data.h"
@@ -16,13 +18,97 @@ namespace {
 }  // namespace
 
 namespace {
-void free_pixels(Picture& p) {
-  for (Image& frame : p.frames) std::vector<uint8_t>().swap(frame.rgba);
+
+void free_pixels(Image& frame) {
+  std::vector<uint8_t>().swap(frame.rgba);
+  std::vector<uint8_t>().swap(frame.packed);
 }
+
+void keep_as(Picture& p, PixelUse use) {
+  for (Image& frame : p.frames) {
+    if (use == PixelUse::kNone) free_pixels(frame);
+    if (use == PixelUse::kPacked) frame.pack();
+  }
+}
+
+// Packed pixels are chunks, each a 16-bit count (low byte first) and then either that many
+// pixels as they are or, with the count's top bit set, one pixel that many times over.
+constexpr size_t kMaxChunk = 0x7fff;
+constexpr uint16_t kRunBit = 0x8000;
+
+uint32_t pixel_at(const std::vector<uint8_t>& rgba, size_t i) {
+  uint32_t v;
+  std::memcpy(&v, &rgba[i * 4], 4);
+  return v;
+}
+
+void put_count(std::vector<uint8_t>& out, size_t count, bool run) {
+  const uint16_t c = uint16_t(count | (run ? kRunBit : 0));
+  out.push_back(uint8_t(c & 0xff));
+  out.push_back(uint8_t(c >> 8));
+}
+
+// A run of at least three pixels is worth its own chunk.
+bool run_starts(const std::vector<uint8_t>& rgba, size_t i, size_t n) {
+  return i + 2 < n && pixel_at(rgba, i) == pixel_at(rgba, i + 1) &&
+         pixel_at(rgba, i) == pixel_at(rgba, i + 2);
+}
+
 }  // namespace
 
+void Image::pack() {
+  if (rgba.empty()) return;
+  const size_t n = rgba.size() / 4;
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < n;) {
+    if (run_starts(rgba, i, n)) {
+      size_t end = i + 3;
+      while (end < n && end - i < kMaxChunk && pixel_at(rgba, end) == pixel_at(rgba, i)) ++end;
+      put_count(out, end - i, true);
+      out.insert(out.end(), &rgba[i * 4], &rgba[i * 4] + 4);
+      i = end;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < n && end - i < kMaxChunk && !run_starts(rgba, end, n)) ++end;
+    put_count(out, end - i, false);
+    out.insert(out.end(), &rgba[i * 4], &rgba[end * 4 - 1] + 1);
+    i = end;
+  }
+  out.shrink_to_fit();
+  packed = std::move(out);
+  std::vector<uint8_t>().swap(rgba);
+}
+
+Image Image::unpacked() const {
+  Image out;
+  out.w = w;
+  out.h = h;
+  if (packed.empty()) {
+    out.rgba = rgba;
+    return out;
+  }
+  out.rgba.resize(size_t(w) * size_t(h) * 4);
+  uint8_t* o = out.rgba.data();
+  uint8_t* const end = o + out.rgba.size();
+  for (size_t at = 0; at + 2 <= packed.size();) {
+    const uint16_t c = uint16_t(packed[at] | (packed[at + 1] << 8));
+    at += 2;
+    const size_t count = std::min(size_t(c & kMaxChunk), size_t(end - o) / 4);
+    if (c & kRunBit) {
+      for (size_t k = 0; k < count; ++k, o += 4) std::memcpy(o, &packed[at], 4);
+      at += 4;
+    } else {
+      std::memcpy(o, &packed[at], 4 * count);
+      o += 4 * count;
+      at += 4 * count;
+    }
+  }
+  return out;
+}
+
 PictureId PictureBank::add(Picture picture) {
-  if (!keep_pixels_) free_pixels(picture);
+  keep_as(picture, pixels_);
   const PictureId id = PictureId(pictures_.size());
   by_name_.emplace(picture.name, id);  // the first picture of a name keeps it
   pictures_.push_back(std::move(picture));
@@ -33,14 +119,14 @@ void PictureBank::append(PictureBank other) {
   for (Picture& p : other.pictures_) add(std::move(p));
 }
 
-void PictureBank::release_pixels() {
-  keep_pixels_ = false;
-  for (Picture& p : pictures_) free_pixels(p);
+void PictureBank::keep_pixels(PixelUse use) {
+  pixels_ = use;
+  for (Picture& p : pictures_) keep_as(p, use);
 }
 
 void PictureBank::release_frame(PictureId id, int frame) {
   if (id < 0 || id >= size() || frame < 0 || frame >= pictures_[size_t(id)].frame_count()) return;
-  std::vector<uint8_t>().swap(pictures_[size_t(id)].frames[size_t(frame)].rgba);
+  free_pixels(pictures_[size_t(id)].frames[size_t(frame)]);
 }
 
 const Picture* PictureBank::get(PictureId id) const {

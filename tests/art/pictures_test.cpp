@@ -91,7 +91,7 @@ TEST_F(PicturesTest, EveryPictureHasSameSizedVisibleFrames) {
 // and none of the pixels.
 TEST_F(PicturesTest, PicturesMadeWithoutPixelsKeepTheirGeometry) {
   PictureBank bare;
-  art::make_pictures(bare, false);
+  art::make_pictures(bare, PixelUse::kNone);
   ASSERT_EQ(bare.size(), bank_->size());
   for (PictureId id = 0; id < bare.size(); ++id) {
     const Picture &p = *bare.get(id), &full = *bank_->get(id);
@@ -507,10 +507,68 @@ TEST(PictureBankPixels, ReleasingAFrameKeepsItsSizeAndTheOtherFrames) {
   EXPECT_EQ(kept.frames[1].w, 4);
   EXPECT_EQ(kept.width(), 4);
   // Once a bank lets its pixels go, pictures added later come without them.
-  bank.release_pixels();
+  bank.keep_pixels(PixelUse::kNone);
   Picture later;
   later.frames = {Image(3, 3)};
   EXPECT_TRUE(bank.get(bank.add(std::move(later)))->frames[0].rgba.empty());
+}
+
+// Packing is exact: runs of one colour shorter than, at and past a chunk's length, and stretches
+// without runs, come back pixel for pixel.
+TEST(ImagePacking, PackedPixelsComeBackExactly) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::function<uint8_t(size_t byte)> fill;
+  };
+  const Case cases[] = {
+      {"one colour, longer than a chunk", 300, 300, [](size_t) { return uint8_t(7); }},
+      {"no two pixels alike", 50, 7, [](size_t i) { return uint8_t(i / 4 * 13 + i % 4); }},
+      {"pairs, never a run of three", 40, 3, [](size_t i) { return uint8_t(i / 8); }},
+      {"runs of exactly three", 30, 3, [](size_t i) { return uint8_t(i / 12); }},
+      {"runs and stretches", 64, 64,
+       [](size_t i) { return uint8_t((i / 4) % 100 < 60 ? 0 : i * 31 % 251); }},
+      {"a single pixel", 1, 1, [](size_t i) { return uint8_t(i + 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image img(c.w, c.h);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = c.fill(i);
+    const std::vector<uint8_t> original = img.rgba;
+    img.pack();
+    EXPECT_TRUE(img.rgba.empty());
+    EXPECT_TRUE(img.has_pixels());
+    const Image back = img.unpacked();
+    EXPECT_EQ(back.w, c.w);
+    EXPECT_EQ(back.h, c.h);
+    EXPECT_TRUE(back.rgba == original);
+  }
+  Image none(3, 3);
+  none.rgba.clear();
+  none.pack();
+  EXPECT_FALSE(none.has_pixels());
+  EXPECT_TRUE(none.unpacked().rgba.empty());
+}
+
+TEST_F(PicturesTest, EveryPictureMadePackedUnpacksToThePixelsMadeInFull) {
+  PictureBank packed;
+  art::make_pictures(packed, PixelUse::kPacked);
+  ASSERT_EQ(packed.size(), bank_->size());
+  size_t full_bytes = 0, packed_bytes = 0;
+  for (PictureId id = 0; id < packed.size(); ++id) {
+    const Picture &p = *packed.get(id), &full = *bank_->get(id);
+    SCOPED_TRACE(full.name);
+    ASSERT_EQ(p.frame_count(), full.frame_count());
+    for (int f = 0; f < p.frame_count(); ++f) {
+      const Image& frame = p.frames[size_t(f)];
+      EXPECT_TRUE(frame.rgba.empty());
+      EXPECT_TRUE(frame.unpacked().rgba == full.frames[size_t(f)].rgba) << "frame " << f;
+      full_bytes += full.frames[size_t(f)].rgba.size();
+      packed_bytes += frame.packed.size();
+    }
+  }
+  // The point of packing: the glows and margins leave runs enough for a third less.
+  EXPECT_LT(double(packed_bytes), 0.75 * double(full_bytes));
 }
 
 }  // namespace

@@ -175,6 +175,18 @@ TEST_F(SdlCanvasTest, APictureLetGoOnceUploadedKeepsShowing) {
   EXPECT_TRUE(first.rgba == again.rgba);
 }
 
+TEST_F(SdlCanvasTest, APackedPictureShowsAsItsFullPixelsDo) {
+  Picture full = solid(30, 20, kRed, 0, 0);
+  for (int x = 0; x < 30; x += 3) full.frames[0].at(x, 5)[1] = 200;  // something not in runs
+  Picture packed = full;
+  packed.frames[0].pack();
+  const PictureId a = add(std::move(full)), b = add(std::move(packed));
+  Image shown_full = frame([&](Canvas& c) { c.picture(a, 0, 100, 100); });
+  Image shown_packed = frame([&](Canvas& c) { c.picture(b, 0, 100, 100); });
+  EXPECT_TRUE(pixel_is(shown_packed, 101, 101, kRed));
+  EXPECT_TRUE(shown_full.rgba == shown_packed.rgba);
+}
+
 // Textures are kept per frame; a frame that moved as its bank grew (or a new one where an
 // old one was) shows its own pixels, never another's texture.
 TEST_F(SdlCanvasTest, PicturesShowTheirOwnColoursAfterTheBankGrows) {

@@ -47,11 +47,11 @@ std::vector<T> paint_side_by_side(const std::vector<Job>& jobs) {
 }
 
 // Runs each job on a thread of its own into a bank of its own, then adds their pictures in the
-// order of the jobs, so every picture keeps the same id whatever the timing. Without keep_pixels
-// each picture's pixels go as soon as it is made.
+// order of the jobs, so every picture keeps the same id whatever the timing. Each picture keeps
+// its pixels as `pixels` says as soon as it is made.
 void add_side_by_side(PictureBank& bank,
                       std::initializer_list<std::function<void(PictureBank&)>> jobs,
-                      bool keep_pixels = true);
+                      PixelUse pixels = PixelUse::kFull);
 
 // A spark: a thin streak along +x, head at the right, white core, tinted fringe.
 Image spark_streak(Rgba fringe_colour, float fringe_weight);

@@ -91,28 +91,28 @@ void set_painters(int count) {
 
 void add_side_by_side(PictureBank& bank,
                       std::initializer_list<std::function<void(PictureBank&)>> jobs,
-                      bool keep_pixels) {
+                      PixelUse pixels) {
   std::vector<std::function<PictureBank()>> parts;
   for (const auto& job : jobs)
-    parts.push_back([&job, keep_pixels] {
+    parts.push_back([&job, pixels] {
       PictureBank part;
-      if (!keep_pixels) part.release_pixels();  // each picture's as it is added
+      part.keep_pixels(pixels);  // each picture's as it is added
       job(part);
       return part;
     });
   for (PictureBank& part : paint_side_by_side<PictureBank>(parts)) bank.append(std::move(part));
 }
 
-void make_pictures(PictureBank& bank, bool keep_pixels) {
+void make_pictures(PictureBank& bank, PixelUse pixels) {
   // Without pixels to keep, memory is all that counts, not how soon the pictures are there.
-  set_painters(keep_pixels ? 0 : kPaintersWithoutPixels);
+  set_painters(pixels == PixelUse::kNone ? kPaintersWithoutPixels : 0);
   // No group looks at another's pictures, so each is made on a thread of its own.
   add_side_by_side(
       bank,
       {add_backdrop_pictures, add_player_pictures, add_particle_pictures, add_obstacle_pictures,
        add_catalogue_pictures, add_energy_pictures, add_coin_pictures, add_decoration_pictures,
        add_effect_pictures, add_fx_pictures, add_menu_pictures},
-      keep_pixels);
+      pixels);
 }
 
 }  // namespace pel::art

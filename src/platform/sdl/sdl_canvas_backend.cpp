@@ -237,13 +237,20 @@ void SdlCanvasBackend::finish_frame(bool present) {
   }
 }
 
+namespace {
+// What a frame's pixels are, however they are kept; null once they are let go.
+const uint8_t* pixels_of(const Image& image) {
+  return image.rgba.empty() ? image.packed.data() : image.rgba.data();
+}
+}  // namespace
+
 SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   if (frame < 0 || frame >= pic.frame_count()) return nullptr;
   const Image& image = pic.frames[size_t(frame)];
   if (image.w <= 0 || image.h <= 0) return nullptr;
   FrameTexture& made = textures_[&image];
-  if (made.texture && made.pixels == image.rgba.data()) return made.texture.get();
-  if (image.rgba.empty()) return nullptr;  // pixels let go before they were ever drawn
+  if (made.texture && made.pixels == pixels_of(image)) return made.texture.get();
+  if (!image.has_pixels()) return nullptr;  // pixels let go before they were ever drawn
   made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image.w, image.h));
   if (!made.texture) {
@@ -251,14 +258,15 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
                  SDL_GetError());
     return nullptr;
   }
-  std::vector<uint8_t> pixels = bleed_edges(image);
+  const Image unpacked = image.rgba.empty() ? image.unpacked() : Image{};
+  std::vector<uint8_t> pixels = bleed_edges(image.rgba.empty() ? unpacked : image);
   SDL_UpdateTexture(made.texture.get(), nullptr, pixels.data(), image.w * 4);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-  made.pixels = image.rgba.data();
+  made.pixels = pixels_of(image);
   uploaded_this_frame_ = true;
   if (uploaded_) {
     uploaded_(pic, frame);
-    made.pixels = image.rgba.data();  // null if they went
+    made.pixels = pixels_of(image);  // null if they went
   }
   return made.texture.get();
 }
