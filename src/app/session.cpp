@@ -16,10 +16,15 @@ namespace {
 // open while they are made.
 // glibc gives each thread that allocates an arena of its own, and the art's threads leave
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
-bool cap_malloc_arenas() {
+// A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
+// part) on its own, so it goes back to the system the moment it is freed, rather than waiting
+// in the heap for the next: there memory is all that counts.
+bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
+  if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
   return mallopt(M_ARENA_MAX, 2) == 1;
 #else
+  (void)pixels;
   return false;
 #endif
 }
@@ -36,7 +41,7 @@ ArtPlan& art_plan() {
 }
 
 struct Art {
-  bool arenas_capped = cap_malloc_arenas();  // before any of the threads below starts
+  bool malloc_tuned = tune_malloc(art_plan().pixels);  // before any of the threads below starts
   PictureBank pictures_made;
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
