@@ -204,6 +204,23 @@ void SoundBank::release(SoundId id) const {
   demand_[size_t(id)].asked = false;
 }
 
+void SoundBank::attach(const SoundPlayer* player) const {
+  players_.push_back(player);
+}
+
+void SoundBank::detach(const SoundPlayer* player) const {
+  std::erase(players_, player);
+}
+
+void SoundBank::release_unplayed() const {
+  for (SoundId id = 0; id < size(); ++id) {
+    if (!on_demand(id) || !ready(id)) continue;
+    if (std::none_of(players_.begin(), players_.end(),
+                     [id](const SoundPlayer* p) { return p->plays(id); }))
+      release(id);
+  }
+}
+
 bool SoundBank::ready(SoundId id) const {
   return id >= 0 && id < int(ready_.size()) && ready_[size_t(id)].load(std::memory_order_acquire);
 }

@@ -65,6 +65,13 @@ class SoundMaker {
   virtual void make(SoundId id, PendingSound slot) = 0;
 };
 
+// Whatever plays a bank's sounds (a game, through its mixer). Several games may share a bank.
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  virtual bool plays(SoundId id) const = 0;
+};
+
 class SoundBank {
  public:
   SoundId add(SoundData sound);
@@ -83,6 +90,13 @@ class SoundBank {
   // Game thread: frees a made on-demand sound that is not kept. Only for a sound no voice
   // plays: its samples go at once.
   void release(SoundId id) const;
+  // The games that play this bank's sounds, for release_unplayed to ask. Game thread only.
+  void attach(const SoundPlayer* player) const;
+  void detach(const SoundPlayer* player) const;
+  // Releases every made on-demand sound that no attached player plays (a loop of a room left
+  // behind). The players must start voices on this thread alone, so one found silent here
+  // stays silent while its samples go.
+  void release_unplayed() const;
   bool on_demand(SoundId id) const;
   // False for a pending sound not filled in yet: its samples must not be touched.
   bool ready(SoundId id) const;
@@ -104,6 +118,7 @@ class SoundBank {
   mutable std::deque<SoundData> sounds_;
   mutable std::deque<std::atomic<bool>> ready_;
   mutable std::vector<OnDemand> demand_;
+  mutable std::vector<const SoundPlayer*> players_;
   NameMap<SoundId> by_name_;
   SoundMaker* maker_ = nullptr;
 };

@@ -42,12 +42,6 @@ void Sounds::stop_all() {
   release_unplayed();
 }
 
-void Sounds::release_unplayed() {
-  // Only the game thread starts voices, so a sound found silent here stays silent while it goes.
-  for (SoundId id = 0; id < bank_.size(); ++id)
-    if (bank_.on_demand(id) && bank_.ready(id) && !mixer_.is_playing(id)) bank_.release(id);
-}
-
 bool Sounds::is_playing(std::string_view name) const {
   SoundId id = bank_.find(name);
   return id != kNoSound && mixer_.is_playing(id);

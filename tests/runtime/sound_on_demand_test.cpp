@@ -115,6 +115,30 @@ TEST_F(SoundsOnDemand, StoppedLoopsAreLetGoAndMadeAgainWhenPlayedAgainButAKeptOn
   EXPECT_NEAR(first_frame().first, 0.5f, 1.0f / kSampleScale);
 }
 
+// Two games on one bank (a replay beside the game, say): a loop goes only once neither plays it.
+TEST_F(SoundsOnDemand, ALoopAnotherGameStillPlaysStays) {
+  FakeMaker maker(true);
+  use(maker);
+  Mixer other_mixer;
+  Trace other_trace;
+  {
+    Sounds other(other_mixer, bank_, other_trace, frame_);
+    sounds_.play("gameplay", 10, true);
+    other.play("gameplay", 10, true);
+    sounds_.stop_all();
+    ASSERT_TRUE(bank_.ready(loop_));
+    std::vector<float> out(8);
+    other_mixer.render(out.data(), 4);
+    EXPECT_NEAR(out[0], 0.5f, 1.0f / kSampleScale);
+    other.stop("gameplay");
+    EXPECT_FALSE(bank_.ready(loop_));
+    other.play("gameplay", 10, true);
+  }
+  // A game gone asks nothing more: its voices no longer hold the loop.
+  sounds_.stop_all();
+  EXPECT_FALSE(bank_.ready(loop_));
+}
+
 TEST_F(SoundsOnDemand, WithoutAMakerAnOnDemandSoundNeverSoundsAndOthersPlayAsEver) {
   loop_ = bank_.add_on_demand("gameplay");
   bank_.add(SoundData{"button", encode_samples(std::vector<float>(100, 0.25f))});
