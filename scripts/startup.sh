@@ -24,5 +24,5 @@ awk -v b="$bare" -v g="$game" -v bk="$(median "$work/bare.kb")" -v gk="$(median 
   'BEGIN {
     printf "start-up, median of '"$pairs"' pairs: bare SDL %.1f ms, game %.1f ms, ratio %.2f\n",
       b / 1000, g / 1000, g / b
-    printf "peak RSS: bare SDL %.1f MB, game (window, once every loop is made) %.1f MB\n", bk / 1024, gk / 1024
+    printf "peak RSS: bare SDL %.1f MB, game (window, 120 frames of the home screen) %.1f MB\n", bk / 1024, gk / 1024
   }'

@@ -38,7 +38,7 @@ int run_headless(pel::CommandLine& o) {
                        std::to_string(e.finger) + ", which --bot holds");
   }
   // Made while SDL starts. Only screenshots draw pictures: without them no pixels are kept.
-  pel::prepare_art(false, !o.screenshots.empty());
+  pel::prepare_art(false, o.screenshots.empty() ? pel::PixelUse::kNone : pel::PixelUse::kFull);
   std::unique_ptr<pel::SdlVideo> video;
   if (!o.screenshots.empty()) {
     std::string error;
@@ -87,11 +87,12 @@ double percentile(std::vector<double> v, double p) {
 
 int run_window(pel::CommandLine& o) {
   // Made while the window opens; loops beyond the first follow during play.
-  pel::prepare_art(true);
+  pel::prepare_art(true, pel::PixelUse::kPacked);
   std::string error;
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
   if (!video) return bad("cannot open a window: " + error);
   o.session.canvas = &video->canvas();
+  video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture
   video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);

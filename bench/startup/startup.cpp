@@ -7,7 +7,8 @@
 //
 // Each prints the microseconds from its launch (the nanosecond clock time the caller puts in
 // PELMAXO_LAUNCH_NS just before it starts the program) to the first present, and its peak
-// resident memory in kB on exit (the game's after every loop is made, as in play).
+// resident memory in kB on exit. The game plays on after its first frame for two seconds of the
+// home screen (its loop made, its pictures drawn), as a player would see it open.
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -57,8 +58,10 @@ int bare() {
   return 0;
 }
 
+constexpr int kFramesPlayed = 120;
+
 int game() {
-  pel::prepare_art(true);  // as the window's start-up does
+  pel::prepare_art(true, pel::PixelUse::kPacked);  // as the window's start-up does
   std::string error;
   auto video = pel::SdlVideo::open_window(pel::kScreenW, pel::kScreenH, false, &error);
   if (!video) {
@@ -67,13 +70,14 @@ int game() {
   }
   pel::SessionOptions o;
   o.canvas = &video->canvas();
+  video->canvas().on_uploaded(pel::release_picture_frame);  // as the window does
   o.save_dir = (std::filesystem::temp_directory_path() / "pelmaxo-startup").string();
   pel::Session session(o, &error);
   if (!session.ok()) return 1;
   session.set_audio_output(pel::SdlAudioOutput::open(session.rt().mixer()));
   session.run_frame();
   first_present();
-  // Every loop made, as a session that plays on has them.
+  for (int frame = 1; frame < kFramesPlayed; ++frame) session.run_frame();
   pel::finish_art();
   return 0;
 }

@@ -16,10 +16,15 @@ namespace {
 // open while they are made.
 // glibc gives each thread that allocates an arena of its own, and the art's threads leave
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
-bool cap_malloc_arenas() {
+// A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
+// part) on its own, so it goes back to the system the moment it is freed, rather than waiting
+// in the heap for the next: there memory is all that counts.
+bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
+  if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
   return mallopt(M_ARENA_MAX, 2) == 1;
 #else
+  (void)pixels;
   return false;
 #endif
 }
@@ -27,7 +32,7 @@ bool cap_malloc_arenas() {
 // What prepare_art asked for, read as the art starts.
 struct ArtPlan {
   bool music_in_background = false;
-  bool keep_pixels = true;
+  PixelUse pixels = PixelUse::kFull;
 };
 
 ArtPlan& art_plan() {
@@ -36,14 +41,22 @@ ArtPlan& art_plan() {
 }
 
 struct Art {
-  bool arenas_capped = cap_malloc_arenas();  // before any of the threads below starts
+  bool malloc_tuned = tune_malloc(art_plan().pixels);  // before any of the threads below starts
   PictureBank pictures_made;
   SoundBank sounds;
-  std::future<void> pictures = std::async(
-      std::launch::async, [this] { art::make_pictures(pictures_made, art_plan().keep_pixels); });
-  std::future<void> music;  // before the job that sets it
-  std::future<void> sounds_started =
-      std::async(std::launch::async, [this] { music = art::make_sounds_in_background(sounds); });
+  art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
+  std::future<void> pictures = std::async(std::launch::async, [this] {
+    art::make_pictures(pictures_made, art_plan().pixels);
+    malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
+  });
+  std::future<void> sounds_made = std::async(std::launch::async, [this] {
+    art::make_sounds_on_demand(sounds, music);
+    if (!art_plan().music_in_background) return;
+    // The home screen's loop follows the pictures, which the first frame waits for, and is
+    // there a moment after it. Until the game has the bank this thread is its only user.
+    pictures.wait();
+    sounds.request(sounds.find("menu"));
+  });
 };
 
 Art& art_jobs() {
@@ -53,16 +66,16 @@ Art& art_jobs() {
 
 }  // namespace
 
-void prepare_art(bool music_in_background, bool keep_pixels) {
-  art_plan() = {music_in_background, keep_pixels};
+void prepare_art(bool music_in_background, PixelUse pixels) {
+  art_plan() = {music_in_background, pixels};
   art_jobs();
 }
 
 void finish_art() {
   Art& art = art_jobs();
   art.pictures.wait();
-  art.sounds_started.wait();
-  art.music.wait();
+  art.sounds_made.wait();
+  art.music.finish();
 }
 
 const PictureBank& game_pictures() {
@@ -73,12 +86,16 @@ const PictureBank& game_pictures() {
   return bank;
 }
 
+void release_picture_frame(const Picture& picture, int frame) {
+  PictureBank& bank = art_jobs().pictures_made;
+  for (PictureId id = 0; id < bank.size(); ++id)
+    if (bank.get(id) == &picture) bank.release_frame(id, frame);
+}
+
 const SoundBank& game_sounds() {
   static const SoundBank& bank = []() -> const SoundBank& {
-    Art& art = art_jobs();
-    art.sounds_started.wait();
-    if (!art_plan().music_in_background) art.music.wait();
-    return art.sounds;
+    art_jobs().sounds_made.wait();
+    return art_jobs().sounds;
   }();
   return bank;
 }

@@ -27,15 +27,20 @@ struct SessionOptions {
 
 // Pictures and sounds are made once per process, on threads of their own from the first call of
 // any of these, and shared by every session. prepare_art starts them early (before a window
-// opens, say); with music_in_background the sounds are handed out once the effects and the home
-// screen's loop are made, the other loops following (a loop not made yet plays as the home
-// screen's). Without it, as in headless runs, every loop is made first, so runs replay exactly.
-// Without keep_pixels the pictures keep only their sizes, origins and masks, for a run that draws
-// nothing; it counts only before the art starts (the first call of any of these).
-void prepare_art(bool music_in_background = false, bool keep_pixels = true);
-// Waits until every picture and loop is made.
+// opens, say). The music loops are made when a room first plays them and let go when no voice
+// plays them (the home screen's stays): with music_in_background they render on a thread of
+// their own, the home screen's straight after the pictures, and a loop's voice starts once it
+// is made, so no frame waits; without it, as in headless runs, a loop renders where it is first
+// played, so runs replay exactly. `pixels` is how the pictures keep theirs (a window packs them
+// until they are drawn; a run that draws nothing keeps only sizes, origins and masks); it counts
+// only before the art starts (the first call of any of these).
+void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull);
+// Waits until every picture and every loop asked for is made.
 void finish_art();
 const PictureBank& game_pictures();
+// Frees the pixels of one frame of game_pictures(), once the one copy a window needs is its
+// texture. Game thread only; never for a process that draws its pictures anew elsewhere.
+void release_picture_frame(const Picture& picture, int frame);
 const SoundBank& game_sounds();
 
 class Session {

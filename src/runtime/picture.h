@@ -13,16 +13,30 @@ namespace pel {
 
 // One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row. A run that never
 // draws a picture (or has handed it to the GPU) may let its pixels go: rgba is then empty and
-// the size stays.
+// the size stays. A window packs the frames it has not drawn yet (runs of one colour are common
+// in glows and margins): rgba is then empty and `packed` holds them.
 struct Image {
   int w = 0;
   int h = 0;
   std::vector<uint8_t> rgba;
+  std::vector<uint8_t> packed;
 
   Image() = default;
   Image(int width, int height) : w(width), h(height), rgba(size_t(width) * height * 4, 0) {}
   uint8_t* at(int x, int y) { return &rgba[(size_t(y) * w + x) * 4]; }
   const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
+  bool has_pixels() const { return !rgba.empty() || !packed.empty(); }
+  // Moves the pixels into `packed` (nothing to do without pixels or when packed already).
+  void pack();
+  // A copy with its pixels in rgba, whichever way this one holds them.
+  Image unpacked() const;
+};
+
+// How a bank keeps the pixels of the pictures added to it.
+enum class PixelUse {
+  kFull,    // as made, to be drawn or read any time
+  kPacked,  // packed until each frame is first drawn (a window)
+  kNone,    // let go, for a run that draws nothing; sizes, origins and masks stay
 };
 
 struct Picture {
@@ -65,14 +79,17 @@ class PictureBank {
   PictureId find(std::string_view name) const;
   // Like find, but a missing name is a programming error and aborts with a message.
   PictureId require(std::string_view name) const;
-  // Frees every frame's pixels, keeping sizes, origins and masks (all a run that draws nothing
-  // needs).
-  void release_pixels();
+  // Keeps every frame's pixels as `use` says, and those of every picture added from now on as
+  // it comes (kFull leaves what is there as it is).
+  void keep_pixels(PixelUse use);
+  // Frees one frame's pixels (once the only copy needed is a texture), keeping its size.
+  void release_frame(PictureId id, int frame);
   int size() const { return int(pictures_.size()); }
 
  private:
   std::vector<Picture> pictures_;
-  NameMap<PictureId> by_name_;  // handlers look pictures up each frame
+  NameMap<PictureId> by_name_;
+  PixelUse pixels_ = PixelUse::kFull;  // handlers look pictures up each frame
 };
 
 }  // namespace pel

@@ -56,6 +56,22 @@ struct PendingSound {
   }
 };
 
+// Makes the samples of the bank's on-demand sounds (the music loops) when they are asked for.
+class SoundMaker {
+ public:
+  virtual ~SoundMaker() = default;
+  // Called on the game thread for a sound neither made nor being made. Fills the slot before it
+  // returns, or later from a thread of its own.
+  virtual void make(SoundId id, PendingSound slot) = 0;
+};
+
+// Whatever plays a bank's sounds (a game, through its mixer). Several games may share a bank.
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  virtual bool plays(SoundId id) const = 0;
+};
+
 class SoundBank {
  public:
   SoundId add(SoundData sound);
@@ -63,21 +79,48 @@ class SoundBank {
   // move (adds and moves of the bank keep them where they are), so the filling thread needs
   // nothing else of the bank.
   PendingSound add_pending(std::string name, float gain = 1.0f);
+  // Adds a sound the maker makes when request() first asks for it, and that release() lets go
+  // of again. A kept one stays once made.
+  SoundId add_on_demand(std::string name, bool keep = false, float gain = 1.0f);
+  // The maker must outlive every request.
+  void set_maker(SoundMaker* maker) { maker_ = maker; }
+  // Game thread: has the sound made if it is an on-demand one not made yet; true once it is
+  // ready. The bank is a cache of what is made, so these work through a const bank.
+  bool request(SoundId id) const;
+  // Game thread: frees a made on-demand sound that is not kept. Only for a sound no voice
+  // plays: its samples go at once.
+  void release(SoundId id) const;
+  // The games that play this bank's sounds, for release_unplayed to ask. Game thread only.
+  void attach(const SoundPlayer* player) const;
+  void detach(const SoundPlayer* player) const;
+  // Releases every made on-demand sound that no attached player plays (a loop of a room left
+  // behind). The players must start voices on this thread alone, so one found silent here
+  // stays silent while its samples go.
+  void release_unplayed() const;
+  bool on_demand(SoundId id) const;
   // False for a pending sound not filled in yet: its samples must not be touched.
   bool ready(SoundId id) const;
-  // What plays in place of a sound that is not ready yet (kNoSound: nothing).
-  SoundId stand_in() const { return stand_in_; }
-  void set_stand_in(SoundId id) { stand_in_ = id; }
+  // The flag ready() reads, for a voice that waits for its samples.
+  const std::atomic<bool>* ready_flag(SoundId id) const;
   const SoundData* get(SoundId id) const;
   SoundId find(std::string_view name) const;
   SoundId require(std::string_view name) const;
   int size() const { return int(sounds_.size()); }
 
  private:
-  std::deque<SoundData> sounds_;
-  std::deque<std::atomic<bool>> ready_;
+  // How an on-demand sound stands; touched by the game thread alone.
+  struct OnDemand {
+    bool on_demand = false;
+    bool keep = false;
+    bool asked = false;  // handed to the maker, and not released since
+  };
+  // Mutable for the on-demand sounds alone, which come and go in a const bank.
+  mutable std::deque<SoundData> sounds_;
+  mutable std::deque<std::atomic<bool>> ready_;
+  mutable std::vector<OnDemand> demand_;
+  mutable std::vector<const SoundPlayer*> players_;
   NameMap<SoundId> by_name_;
-  SoundId stand_in_ = kNoSound;
+  SoundMaker* maker_ = nullptr;
 };
 
 }  // namespace pel

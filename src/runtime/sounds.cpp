@@ -10,12 +10,13 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
         .num("loop", loop)
         .end();
   const SoundId id = bank_.find(name);
-  // A loop still being rendered in the background is not waited for: another plays in its
-  // place, under its name, so stopping it by name still works.
-  const SoundId source = bank_.ready(id) || id == kNoSound ? id : bank_.stand_in();
-  if (!bank_.ready(source)) return 0;
-  const SoundData& s = *bank_.get(source);
-  if (loop) return mixer_.play(s, id, priority, loop, float(pan));
+  if (id == kNoSound) return 0;
+  // A loop made on demand may still be on its way: its voice starts, silent, and sounds from
+  // its first sample once it is made, so no frame waits for it.
+  const bool ready = bank_.request(id);
+  if (!ready && !bank_.on_demand(id)) return 0;
+  const SoundData& s = *bank_.get(id);
+  if (loop) return mixer_.play(s, id, priority, loop, float(pan), bank_.ready_flag(id));
   auto last = last_start_.find(id);
   if (last != last_start_.end() && frame_ - last->second.frame < kRestartFrames &&
       mixer_.is_voice_playing(last->second.voice)) {
@@ -23,7 +24,7 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
     mixer_.set_pan(last->second.voice, float(pan));
     return last->second.voice;
   }
-  const VoiceId voice = mixer_.play(s, id, priority, loop, float(pan));
+  const VoiceId voice = mixer_.play(s, id, priority, loop, float(pan), bank_.ready_flag(id));
   if (voice != 0) last_start_[id] = {frame_, voice};
   return voice;
 }
@@ -32,11 +33,13 @@ void Sounds::stop(std::string_view name) {
   if (trace_.enabled()) trace_.begin(frame_, "sound_stop").str("name", name).end();
   SoundId id = bank_.find(name);
   if (id != kNoSound) mixer_.stop_sound(id);
+  release_unplayed();
 }
 
 void Sounds::stop_all() {
   if (trace_.enabled()) trace_.begin(frame_, "sound_stop_all").end();
   mixer_.stop_all();
+  release_unplayed();
 }
 
 bool Sounds::is_playing(std::string_view name) const {

@@ -10,10 +10,16 @@
 
 namespace pel {
 
-class Sounds {
+class Sounds final : public SoundPlayer {
  public:
   Sounds(Mixer& mixer, const SoundBank& bank, Trace& trace, const long& frame)
-      : mixer_(mixer), bank_(bank), trace_(trace), frame_(frame) {}
+      : mixer_(mixer), bank_(bank), trace_(trace), frame_(frame) {
+    bank_.attach(this);
+  }
+  ~Sounds() override { bank_.detach(this); }
+  Sounds(const Sounds&) = delete;
+  Sounds& operator=(const Sounds&) = delete;
+  bool plays(SoundId id) const override { return mixer_.is_playing(id); }
 
   // A one-shot started again within kRestartFrames of its last start, while that voice still
   // plays, is not doubled: the running voice is returned. A sound started every frame (the
@@ -28,6 +34,9 @@ class Sounds {
   void resume_all() { mixer_.resume_all(); }
   void set_master(double volume) { mixer_.set_master(float(volume)); }
   bool is_playing(std::string_view name) const;
+  // Lets go of every sound made on demand that no game sharing the bank plays (a loop of a
+  // room left behind). Stopping a sound does it too.
+  void release_unplayed() { bank_.release_unplayed(); }
   const SoundBank& bank() const { return bank_; }
   Mixer& mixer() { return mixer_; }
 

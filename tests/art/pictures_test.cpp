@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 
 namespace pel {
@@ -86,7 +91,7 @@ TEST_F(PicturesTest, EveryPictureHasSameSizedVisibleFrames) {
 // and none of the pixels.
 TEST_F(PicturesTest, PicturesMadeWithoutPixelsKeepTheirGeometry) {
   PictureBank bare;
-  art::make_pictures(bare, false);
+  art::make_pictures(bare, PixelUse::kNone);
   ASSERT_EQ(bare.size(), bank_->size());
   for (PictureId id = 0; id < bare.size(); ++id) {
     const Picture &p = *bare.get(id), &full = *bank_->get(id);
@@ -453,6 +458,117 @@ TEST_F(PicturesTest, TheSoundToggleShowsOnAndOffApart) {
   const Picture& toggle = picture("spr_soundPlay");
   ASSERT_EQ(toggle.frame_count(), 2);
   EXPECT_NE(toggle.frames[0].rgba, toggle.frames[1].rgba);
+}
+
+// Jobs that start jobs of their own (as the obstacle and menu groups do) under a limit of two
+// painters: without a waiting job giving its turn back this would hang.
+TEST(PaintSideBySide, ResultsKeepTheJobsOrderAndNoMoreThanTheLimitPaintAtOnce) {
+  art::set_painters(2);
+  std::atomic<int> painting{0}, most{0};
+  auto paint = [&](int value) {
+    const int now = ++painting;
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --painting;
+    return value;
+  };
+  std::vector<std::function<int()>> outer;
+  for (int i = 0; i < 4; ++i)
+    outer.push_back([&, i] {
+      std::vector<std::function<int()>> inner;
+      for (int k = 0; k < 3; ++k) inner.push_back([&, i, k] { return paint(10 * i + k); });
+      int sum = paint(0);
+      for (int v : art::paint_side_by_side<int>(inner)) sum = sum * 100 + v;
+      return sum;
+    });
+  const std::vector<int> got = art::paint_side_by_side<int>(outer);
+  art::set_painters(0);
+  ASSERT_EQ(got.size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(got[size_t(i)], ((10 * i) * 100 + 10 * i + 1) * 100 + 10 * i + 2);
+  EXPECT_LE(most.load(), 2);
+  EXPECT_EQ(most.load(), 2);  // and they did paint side by side
+}
+
+TEST(PictureBankPixels, ReleasingAFrameKeepsItsSizeAndTheOtherFrames) {
+  PictureBank bank;
+  Picture p;
+  p.name = "two";
+  p.frames = {Image(4, 2), Image(4, 2)};
+  p.mask_full();
+  const PictureId id = bank.add(std::move(p));
+  bank.release_frame(id, 1);
+  bank.release_frame(id, 7);  // no such frame: nothing happens
+  bank.release_frame(id + 1, 0);
+  const Picture& kept = *bank.get(id);
+  EXPECT_EQ(kept.frames[0].rgba.size(), 32u);
+  EXPECT_TRUE(kept.frames[1].rgba.empty());
+  EXPECT_EQ(kept.frames[1].w, 4);
+  EXPECT_EQ(kept.width(), 4);
+  // Once a bank lets its pixels go, pictures added later come without them.
+  bank.keep_pixels(PixelUse::kNone);
+  Picture later;
+  later.frames = {Image(3, 3)};
+  EXPECT_TRUE(bank.get(bank.add(std::move(later)))->frames[0].rgba.empty());
+}
+
+// Packing is exact: runs of one colour shorter than, at and past a chunk's length, and stretches
+// without runs, come back pixel for pixel.
+TEST(ImagePacking, PackedPixelsComeBackExactly) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::function<uint8_t(size_t byte)> fill;
+  };
+  const Case cases[] = {
+      {"one colour, longer than a chunk", 300, 300, [](size_t) { return uint8_t(7); }},
+      {"no two pixels alike", 50, 7, [](size_t i) { return uint8_t(i / 4 * 13 + i % 4); }},
+      {"pairs, never a run of three", 40, 3, [](size_t i) { return uint8_t(i / 8); }},
+      {"runs of exactly three", 30, 3, [](size_t i) { return uint8_t(i / 12); }},
+      {"runs and stretches", 64, 64,
+       [](size_t i) { return uint8_t((i / 4) % 100 < 60 ? 0 : i * 31 % 251); }},
+      {"a single pixel", 1, 1, [](size_t i) { return uint8_t(i + 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image img(c.w, c.h);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = c.fill(i);
+    const std::vector<uint8_t> original = img.rgba;
+    img.pack();
+    EXPECT_TRUE(img.rgba.empty());
+    EXPECT_TRUE(img.has_pixels());
+    const Image back = img.unpacked();
+    EXPECT_EQ(back.w, c.w);
+    EXPECT_EQ(back.h, c.h);
+    EXPECT_TRUE(back.rgba == original);
+  }
+  Image none(3, 3);
+  none.rgba.clear();
+  none.pack();
+  EXPECT_FALSE(none.has_pixels());
+  EXPECT_TRUE(none.unpacked().rgba.empty());
+}
+
+TEST_F(PicturesTest, EveryPictureMadePackedUnpacksToThePixelsMadeInFull) {
+  PictureBank packed;
+  art::make_pictures(packed, PixelUse::kPacked);
+  ASSERT_EQ(packed.size(), bank_->size());
+  size_t full_bytes = 0, packed_bytes = 0;
+  for (PictureId id = 0; id < packed.size(); ++id) {
+    const Picture &p = *packed.get(id), &full = *bank_->get(id);
+    SCOPED_TRACE(full.name);
+    ASSERT_EQ(p.frame_count(), full.frame_count());
+    for (int f = 0; f < p.frame_count(); ++f) {
+      const Image& frame = p.frames[size_t(f)];
+      EXPECT_TRUE(frame.rgba.empty());
+      EXPECT_TRUE(frame.unpacked().rgba == full.frames[size_t(f)].rgba) << "frame " << f;
+      full_bytes += full.frames[size_t(f)].rgba.size();
+      packed_bytes += frame.packed.size();
+    }
+  }
+  // The point of packing: the glows and margins leave runs enough for a third less.
+  EXPECT_LT(double(packed_bytes), 0.75 * double(full_bytes));
 }
 
 }  // namespace

@@ -112,5 +112,38 @@ TEST_F(SoundsTest, MusicIsStereoWithSomeWidthAndEffectsAreMono) {
     EXPECT_TRUE(bank().get(bank().find(name))->right.empty()) << name;
 }
 
+// Loops made when first played, where they are asked for (headless) or in the background
+// (the window), are the same to the bit as those made all at once.
+TEST_F(SoundsTest, LoopsMadeOnDemandAreTheSameWhereverAndWhenTheyAreMade) {
+  for (bool in_background : {false, true}) {
+    SCOPED_TRACE(in_background ? "in the background" : "in place");
+    MusicMaker maker(in_background);
+    SoundBank on_demand;
+    make_sounds_on_demand(on_demand, maker);
+    ASSERT_EQ(on_demand.size(), bank().size());
+    for (const std::string& name : kEffects) EXPECT_TRUE(on_demand.ready(on_demand.find(name)));
+    const SoundId menu = on_demand.find("menu"), loop = on_demand.find("gameplay3");
+    EXPECT_FALSE(on_demand.ready(loop));
+    EXPECT_EQ(on_demand.request(loop), !in_background);
+    on_demand.request(menu);
+    maker.finish();
+    for (SoundId id : {menu, loop}) {
+      ASSERT_TRUE(on_demand.ready(id));
+      const SoundData& made = *on_demand.get(id);
+      const SoundData& whole = *bank().get(bank().find(made.name));
+      EXPECT_TRUE(made.samples == whole.samples) << made.name;
+      EXPECT_TRUE(made.right == whole.right) << made.name;
+    }
+    // The home screen's loop stays; a gameplay loop goes and comes back the same.
+    on_demand.release(menu);
+    on_demand.release(loop);
+    EXPECT_TRUE(on_demand.ready(menu));
+    EXPECT_FALSE(on_demand.ready(loop));
+    on_demand.request(loop);
+    maker.finish();
+    EXPECT_TRUE(on_demand.get(loop)->samples == bank().get(bank().find("gameplay3"))->samples);
+  }
+}
+
 }  // namespace
 }  // namespace pel::art

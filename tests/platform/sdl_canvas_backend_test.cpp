@@ -156,6 +156,62 @@ TEST_F(SdlCanvasTest, PictureLandsWithItsOriginAtThePosition) {
   EXPECT_TRUE(pixel_is(shown, 100, 205, kBackground));
 }
 
+// The window lets a picture's pixels go once it is a texture: it still shows, drawn again.
+TEST_F(SdlCanvasTest, APictureLetGoOnceUploadedKeepsShowing) {
+  PictureId pic = add(solid(20, 10, kRed, 5, 5));
+  int let_go = 0;
+  backend().on_uploaded([&](const Picture& p, int f) {
+    EXPECT_EQ(&p, bank_->get(pic));
+    bank_->release_frame(pic, f);
+    ++let_go;
+  });
+  auto draw = [&](Canvas& c) { c.picture(pic, 0, 100, 200); };
+  Image first = frame(draw);
+  Image again = frame(draw);
+  backend().on_uploaded({});
+  EXPECT_EQ(let_go, 1);
+  EXPECT_TRUE(bank_->get(pic)->frames[0].rgba.empty());
+  EXPECT_TRUE(pixel_is(again, 100, 200, kRed));
+  EXPECT_TRUE(first.rgba == again.rgba);
+}
+
+TEST_F(SdlCanvasTest, APackedPictureShowsAsItsFullPixelsDo) {
+  Picture full = solid(30, 20, kRed, 0, 0);
+  for (int x = 0; x < 30; x += 3) full.frames[0].at(x, 5)[1] = 200;  // something not in runs
+  Picture packed = full;
+  packed.frames[0].pack();
+  const PictureId a = add(std::move(full)), b = add(std::move(packed));
+  Image shown_full = frame([&](Canvas& c) { c.picture(a, 0, 100, 100); });
+  Image shown_packed = frame([&](Canvas& c) { c.picture(b, 0, 100, 100); });
+  EXPECT_TRUE(pixel_is(shown_packed, 101, 101, kRed));
+  EXPECT_TRUE(shown_full.rgba == shown_packed.rgba);
+}
+
+// Textures are kept per frame; a frame that moved as its bank grew (or a new one where an
+// old one was) shows its own pixels, never another's texture.
+TEST_F(SdlCanvasTest, PicturesShowTheirOwnColoursAfterTheBankGrows) {
+  PictureBank bank;
+  std::vector<PictureId> ids;
+  ids.push_back(bank.add(solid(10, 10, kRed)));
+  Canvas canvas(backend(), bank);
+  auto shown = [&](PictureId id) {
+    backend().begin_frame(kBackground);
+    canvas.reset_state();
+    backend().begin_world(View{});
+    canvas.picture(id, 0, 100, 100);
+    backend().begin_gui();
+    backend().end_frame();
+    Image out;
+    EXPECT_TRUE(backend().read_frame(&out));
+    return out;
+  };
+  EXPECT_TRUE(pixel_is(shown(ids[0]), 105, 105, kRed));
+  for (int i = 0; i < 40; ++i) ids.push_back(bank.add(solid(10, 10, i % 2 ? kGreen : kWhite)));
+  EXPECT_TRUE(pixel_is(shown(ids[0]), 105, 105, kRed));
+  EXPECT_TRUE(pixel_is(shown(ids[1]), 105, 105, kWhite));
+  EXPECT_TRUE(pixel_is(shown(ids[2]), 105, 105, kGreen));
+}
+
 TEST_F(SdlCanvasTest, PositiveAngleTurnsAPictureCounterclockwise) {
   // Left half red, right half green, origin at the top-left corner.
   Picture p = solid(20, 10, kRed);

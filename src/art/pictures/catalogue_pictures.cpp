@@ -200,13 +200,13 @@ Picture pulsing_square() {
 }  // namespace
 
 void add_catalogue_pictures(PictureBank& bank) {
-  bank.add(propeller());
-  add_square_cores(bank);
-  bank.add(turning_core());
-  bank.add(wide_slab());
-  bank.add(framed_square());
-  bank.add(small_block());
-  bank.add(pulsing_square());
+  // One of the slowest groups: each picture is made on its own.
+  add_side_by_side(
+      bank,
+      {[](PictureBank& b) { b.add(propeller()); }, add_square_cores,
+       [](PictureBank& b) { b.add(turning_core()); }, [](PictureBank& b) { b.add(wide_slab()); },
+       [](PictureBank& b) { b.add(framed_square()); }, [](PictureBank& b) { b.add(small_block()); },
+       [](PictureBank& b) { b.add(pulsing_square()); }});
 }
 
 }  // namespace pel::art

@@ -261,13 +261,20 @@ Picture gold_coin(const char* name, const Shape& mark) {
 }  // namespace
 
 void add_coin_pictures(PictureBank& bank) {
-  bank.add(gold_coin("spr_collision_S", star(5, 25, 11)));
-  bank.add(gold_coin("spr_collision_D", star(4, 27, 8)));
-  bank.add(gold_coin("spr_collision_C", either(ring(19, 4.5f), disc(kCoin.cx, kCoin.cy, 5))));
   const Shape edge = saw_edge();
-  bank.add(deadly_coin("spr_collision_S1", edge, cross(17, 5.5f)));
-  bank.add(deadly_coin("spr_collision_D1", edge, star(8, 28, 10)));
-  bank.add(deadly_coin("spr_collision_C1", edge, either(ring(25, 3), cross(12, 4.5f))));
+  // Each coin is made on its own; the shapes are only read.
+  add_side_by_side(
+      bank,
+      {[](PictureBank& b) { b.add(gold_coin("spr_collision_S", star(5, 25, 11))); },
+       [](PictureBank& b) { b.add(gold_coin("spr_collision_D", star(4, 27, 8))); },
+       [](PictureBank& b) {
+         b.add(gold_coin("spr_collision_C", either(ring(19, 4.5f), disc(kCoin.cx, kCoin.cy, 5))));
+       },
+       [&edge](PictureBank& b) { b.add(deadly_coin("spr_collision_S1", edge, cross(17, 5.5f))); },
+       [&edge](PictureBank& b) { b.add(deadly_coin("spr_collision_D1", edge, star(8, 28, 10))); },
+       [&edge](PictureBank& b) {
+         b.add(deadly_coin("spr_collision_C1", edge, either(ring(25, 3), cross(12, 4.5f))));
+       }});
 }
 
 }  // namespace pel::art

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "art/pictures/paint.h"
 #include "runtime/picture.h"
@@ -12,12 +14,44 @@ namespace pel::art {
 
 // A one-frame picture with its origin and a mask covering the whole frame.
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin);
+// Painting side by side: every job below runs on a thread of its own, but only so many paint
+// at once in the whole process (their working surfaces are several times the pictures they
+// leave). A job that waits for jobs of its own gives its turn back while it waits.
+class PaintTurn {
+ public:
+  PaintTurn();  // waits for a turn
+  ~PaintTurn();
+  PaintTurn(const PaintTurn&) = delete;
+  PaintTurn& operator=(const PaintTurn&) = delete;
+  // Without a turn of its own (outside any job) it does nothing.
+  static void give_back_while(const std::function<void()>& wait);
+};
+// How many jobs paint at once; 0 (the default) for one per processor.
+void set_painters(int count);
+
+// Runs the jobs side by side under PaintTurn and returns their results in the jobs' order.
+template <typename T, typename Job>
+std::vector<T> paint_side_by_side(const std::vector<Job>& jobs) {
+  std::vector<std::future<T>> running;
+  for (const Job& job : jobs)
+    running.push_back(std::async(std::launch::async, [&job] {
+      PaintTurn turn;
+      return job();
+    }));
+  PaintTurn::give_back_while([&running] {
+    for (auto& r : running) r.wait();
+  });
+  std::vector<T> out;
+  for (auto& r : running) out.push_back(r.get());
+  return out;
+}
+
 // Runs each job on a thread of its own into a bank of its own, then adds their pictures in the
-// order of the jobs, so every picture keeps the same id whatever the timing. Without keep_pixels
-// each job's pixels go as soon as it is done.
+// order of the jobs, so every picture keeps the same id whatever the timing. Each picture keeps
+// its pixels as `pixels` says as soon as it is made.
 void add_side_by_side(PictureBank& bank,
                       std::initializer_list<std::function<void(PictureBank&)>> jobs,
-                      bool keep_pixels = true);
+                      PixelUse pixels = PixelUse::kFull);
 
 // A spark: a thin streak along +x, head at the right, white core, tinted fringe.
 Image spark_streak(Rgba fringe_colour, float fringe_weight);

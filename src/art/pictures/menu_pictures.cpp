@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,18 +220,19 @@ Picture title() {
     x += neon_text_width(one, kCap) + 0.24f * kCap;
   }
   const float kFlicker[7] = {0.4f, 0.45f, 0.35f, 0.5f, 0.18f, 0, 0.42f};
-  std::vector<Image> frames;
-  for (int frame = 0; frame < 3; ++frame) {
-    Layer layer(w, h);
-    for (size_t i = 0; i < letters.size(); ++i) {
-      const Rgba colour = mix(kCyan, kPink, float(i) / float(letters.size() - 1));
-      const float b = frame == 0 ? 1.f : frame == 1 ? kFlicker[i] : 1.12f;
-      const TubeLook& look = frame == 2 ? surge : lit;
-      neon_tube(layer, letters[i], {look.radius, colour, look.glow, b});
-    }
-    frames.push_back(layer.image());
-  }
-  return framed("spr_hoetitle", std::move(frames), text_w, kCap);
+  std::vector<std::function<Image()>> painting;
+  for (int frame = 0; frame < 3; ++frame)
+    painting.push_back([&, frame] {
+      Layer layer(w, h);
+      for (size_t i = 0; i < letters.size(); ++i) {
+        const Rgba colour = mix(kCyan, kPink, float(i) / float(letters.size() - 1));
+        const float b = frame == 0 ? 1.f : frame == 1 ? kFlicker[i] : 1.12f;
+        const TubeLook& look = frame == 2 ? surge : lit;
+        neon_tube(layer, letters[i], {look.radius, colour, look.glow, b});
+      }
+      return layer.image();
+    });
+  return framed("spr_hoetitle", paint_side_by_side<Image>(painting), text_w, kCap);
 }
 
 // A pill with a tube label; `frames` brightnesses make an animated one.
@@ -250,17 +250,19 @@ Picture pill(std::string name, std::string_view label, Rgba colour, float w, flo
       field_of(pw, ph, neon_text(label, cx - text_w / 2, cy - cap / 2, cap), false, letter);
   const float in = rim.radius;
   const Rect inner{box.left + in, box.top + in, box.right - in, box.bottom - in};
-  std::vector<Image> frames;
-  for (float b : brightness) {
-    Layer layer(pw, ph);
-    neon_tube(layer, outline, {rim.radius, colour, rim.glow, b});
-    glass(
-        layer, [&](float x, float y) { return sd_round_rect(x, y, inner, h / 2 - in); }, inner,
-        colour, cx, cy, w / 2);
-    neon_tube(layer, letters, {letter.radius, colour, letter.glow, std::max(b, 0.8f)});
-    frames.push_back(layer.image());
-  }
-  return framed(std::move(name), std::move(frames), w, h);
+  // The frames of an animated pill are painted side by side; the fields are only read.
+  std::vector<std::function<Image()>> painting;
+  for (float b : brightness)
+    painting.push_back([&, b] {
+      Layer layer(pw, ph);
+      neon_tube(layer, outline, {rim.radius, colour, rim.glow, b});
+      glass(
+          layer, [&](float x, float y) { return sd_round_rect(x, y, inner, h / 2 - in); }, inner,
+          colour, cx, cy, w / 2);
+      neon_tube(layer, letters, {letter.radius, colour, letter.glow, std::max(b, 0.8f)});
+      return layer.image();
+    });
+  return framed(std::move(name), paint_side_by_side<Image>(painting), w, h);
 }
 
 std::vector<float> pulse(int frames, float low, float high) {
@@ -365,10 +367,7 @@ void add_menu_pictures(PictureBank& bank) {
   };
   // Each picture is painted on its own and added in this order, so the bank is the same on
   // every start however the work was shared out.
-  std::vector<std::future<Picture>> painting;
-  for (const Make& make : makes)
-    painting.push_back(std::async(std::launch::async | std::launch::deferred, make));
-  for (auto& p : painting) bank.add(p.get());
+  for (Picture& p : paint_side_by_side<Picture>(makes)) bank.add(std::move(p));
 }
 
 }  // namespace pel::art

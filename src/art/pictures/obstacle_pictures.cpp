@@ -152,7 +152,9 @@ void add_eye_blocks(PictureBank& bank) {
   const Image base = Solid(kS, kS, body, finish).shade(kMolten);
   Picture left;
   left.name = "spr_obstacle_left_anim";
-  for (int f = 0; f < kEyeFrames; ++f) left.frames.push_back(eye_frame(base, f));
+  std::vector<std::function<Image()>> frames;
+  for (int f = 0; f < kEyeFrames; ++f) frames.push_back([&base, f] { return eye_frame(base, f); });
+  left.frames = paint_side_by_side<Image>(frames);
   left.xorigin = left.yorigin = kS * 0.5f;
   left.mask_left = left.mask_top = kSolidMargin;
   left.mask_right = left.mask_bottom = kS - kSolidMargin;

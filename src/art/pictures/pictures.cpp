@@ -1,13 +1,20 @@
 #include "art/pictures/pictures.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
-#include <future>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "art/pictures/groups.h"
 
 namespace pel::art {
+
+namespace {
+constexpr int kPaintersWithoutPixels = 3;
+}  // namespace
 
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin) {
   Picture p;
@@ -19,28 +26,93 @@ Picture single_frame(std::string name, Image frame, float xorigin, float yorigin
   return p;
 }
 
-void add_side_by_side(PictureBank& bank,
-                      std::initializer_list<std::function<void(PictureBank&)>> jobs,
-                      bool keep_pixels) {
-  std::vector<std::future<PictureBank>> made;
-  for (const auto& job : jobs)
-    made.push_back(std::async(std::launch::async, [&job, keep_pixels] {
-      PictureBank part;
-      job(part);
-      if (!keep_pixels) part.release_pixels();
-      return part;
-    }));
-  for (auto& part : made) bank.append(part.get());
+namespace {
+
+struct Painters {
+  std::mutex mutex;
+  std::condition_variable freed;
+  int limit = 0;  // 0: one per processor
+  int busy = 0;
+  int allowed() const {
+    const int cores = int(std::thread::hardware_concurrency());
+    return limit > 0 ? limit : std::max(cores, 1);
+  }
+};
+
+Painters& painters() {
+  static Painters p;
+  return p;
 }
 
-void make_pictures(PictureBank& bank, bool keep_pixels) {
+thread_local bool has_turn = false;
+
+void take_turn() {
+  Painters& p = painters();
+  std::unique_lock lock(p.mutex);
+  p.freed.wait(lock, [&p] { return p.busy < p.allowed(); });
+  ++p.busy;
+}
+
+void end_turn() {
+  Painters& p = painters();
+  {
+    std::lock_guard lock(p.mutex);
+    --p.busy;
+  }
+  p.freed.notify_one();
+}
+
+}  // namespace
+
+PaintTurn::PaintTurn() {
+  take_turn();
+  has_turn = true;
+}
+
+PaintTurn::~PaintTurn() {
+  has_turn = false;
+  end_turn();
+}
+
+void PaintTurn::give_back_while(const std::function<void()>& wait) {
+  if (!has_turn) {
+    wait();
+    return;
+  }
+  end_turn();
+  wait();
+  take_turn();
+}
+
+void set_painters(int count) {
+  std::lock_guard lock(painters().mutex);
+  painters().limit = count;
+}
+
+void add_side_by_side(PictureBank& bank,
+                      std::initializer_list<std::function<void(PictureBank&)>> jobs,
+                      PixelUse pixels) {
+  std::vector<std::function<PictureBank()>> parts;
+  for (const auto& job : jobs)
+    parts.push_back([&job, pixels] {
+      PictureBank part;
+      part.keep_pixels(pixels);  // each picture's as it is added
+      job(part);
+      return part;
+    });
+  for (PictureBank& part : paint_side_by_side<PictureBank>(parts)) bank.append(std::move(part));
+}
+
+void make_pictures(PictureBank& bank, PixelUse pixels) {
+  // Without pixels to keep, memory is all that counts, not how soon the pictures are there.
+  set_painters(pixels == PixelUse::kNone ? kPaintersWithoutPixels : 0);
   // No group looks at another's pictures, so each is made on a thread of its own.
   add_side_by_side(
       bank,
       {add_backdrop_pictures, add_player_pictures, add_particle_pictures, add_obstacle_pictures,
        add_catalogue_pictures, add_energy_pictures, add_coin_pictures, add_decoration_pictures,
        add_effect_pictures, add_fx_pictures, add_menu_pictures},
-      keep_pixels);
+      pixels);
 }
 
 }  // namespace pel::art

@@ -5,9 +5,9 @@
 
 namespace pel::art {
 
-// Adds every picture to the bank under its name. Fast enough to run at each start. Without
-// keep_pixels each group lets its pixels go as soon as it is made, so a run that draws nothing
-// never holds them all.
-void make_pictures(PictureBank& bank, bool keep_pixels = true);
+// Adds every picture to the bank under its name. Fast enough to run at each start. Each picture
+// keeps its pixels as `pixels` says as soon as it is made, so a run that draws nothing never
+// holds them all, nor a window all of them unpacked.
+void make_pictures(PictureBank& bank, PixelUse pixels = PixelUse::kFull);
 
 }  // namespace pel::art

@@ -206,18 +206,19 @@ std::vector<int> render_drums(const Track& track, StereoMix& mix) {
 
 }  // namespace
 
-StereoLoop render(const Track& track) {
+StereoLoop render(const Track& track, PartOrder order) {
   StereoMix mix{Loop(track.bpm, track.bars, track.swing), Loop(track.bpm, track.bars, track.swing)};
   const std::vector<int> kicks = render_drums(track, mix);
-  // The parts render side by side (the first loop holds up the first frame) and join the mix
-  // in a fixed order, so the sum is the same to the bit.
+  // The parts join the mix in a fixed order, so the sum is the same to the bit however they
+  // were rendered.
   const Part* parts[] = {&track.bass, &track.arp, &track.lead, &track.pad};
   const float pans[] = {0, kArpPan, kLeadPan, kPadPan};
   const float spreads[] = {0, 0, kLeadSpreadSeconds, kPadSpreadSeconds};
   std::vector<std::future<Samples>> rendered;
+  const auto policy = order == PartOrder::kSideBySide ? std::launch::async : std::launch::deferred;
   for (const Part* part : parts)
-    rendered.push_back(std::async(
-        std::launch::async, [&track, part, &kicks] { return render_part(track, *part, kicks); }));
+    rendered.push_back(
+        std::async(policy, [&track, part, &kicks] { return render_part(track, *part, kicks); }));
   for (size_t i = 0; i < rendered.size(); ++i)
     place_part(mix, rendered[i].get(), parts[i]->level, pans[i], spreads[i]);
 

@@ -75,8 +75,12 @@ struct StereoLoop {
   Samples left, right;
 };
 
+// How the parts of a loop are rendered: side by side (sooner), or one after another (holding
+// one part's working buffers at a time). The samples are the same to the bit either way.
+enum class PartOrder { kSideBySide, kOneByOne };
+
 // Renders the track as one seamless stereo loop peaking at kMusicPeak: the kick, the bass and
 // the snare in the middle, the other parts placed a little to either side.
-StereoLoop render(const Track& track);
+StereoLoop render(const Track& track, PartOrder order = PartOrder::kSideBySide);
 
 }  // namespace pel::art

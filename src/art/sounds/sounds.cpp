@@ -1,10 +1,9 @@
 #include "art/sounds/sounds.h"
 
-#include <future>
-#include <memory>
+#include <malloc.h>
+
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "art/sounds/effects.h"
 #include "art/sounds/tracks.h"
@@ -33,35 +32,86 @@ void add_effects(SoundBank& bank) {
   add("wallimpact111", coin_ping(2));
 }
 
+// The home screen's loop, the one most played: kept once made.
+constexpr std::string_view kHomeLoop = "menu";
+
 }  // namespace
 
-std::future<void> make_sounds_in_background(SoundBank& bank) {
-  // The loops are the bulk of the work. The first (the home screen's) renders while the effects
-  // are made here; the others follow one after another on one thread, so only one loop's
-  // working buffers are held at a time (each loop renders its parts side by side). Each render
-  // is deterministic, so the result never depends on timing, only when it is there.
-  auto tracks = std::make_shared<const std::vector<Track>>(music_tracks());
-  std::vector<PendingSound> slots;
-  for (size_t i = 0; i < tracks->size(); ++i) {
-    slots.push_back(bank.add_pending(std::string((*tracks)[i].name)));
-    if (i == 0) bank.set_stand_in(bank.size() - 1);
+void make_sounds(SoundBank& bank) {
+  for (const Track& track : music_tracks()) {
+    StereoLoop loop = render(track);
+    bank.add(SoundData{std::string(track.name), encode_samples(loop.left),
+                       encode_samples(loop.right), 1.0f});
   }
-  std::future<void> first = std::async(std::launch::async, [tracks, slot = slots[0]] {
-    StereoLoop loop = render((*tracks)[0]);
-    slot.fill(encode_samples(loop.left), encode_samples(loop.right));
-  });
   add_effects(bank);
-  first.wait();
-  return std::async(std::launch::async, [tracks, slots] {
-    for (size_t i = 1; i < tracks->size(); ++i) {
-      StereoLoop loop = render((*tracks)[i]);
-      slots[i].fill(encode_samples(loop.left), encode_samples(loop.right));
-    }
-  });
 }
 
-void make_sounds(SoundBank& bank) {
-  make_sounds_in_background(bank).wait();
+void make_sounds_on_demand(SoundBank& bank, MusicMaker& maker) {
+  for (const Track& track : music_tracks())
+    bank.add_on_demand(std::string(track.name), track.name == kHomeLoop);
+  bank.set_maker(&maker);
+  add_effects(bank);
+}
+
+MusicMaker::MusicMaker(bool in_background)
+    : tracks_(music_tracks()), in_background_(in_background) {
+  if (in_background_) worker_ = std::thread([this] { run(); });
+}
+
+MusicMaker::~MusicMaker() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void MusicMaker::render_into(const PendingSound& slot) const {
+  for (const Track& track : tracks_) {
+    if (track.name != slot.data->name) continue;
+    // In the background nothing waits for the loop: its parts render one by one, holding
+    // a quarter of the working buffers.
+    StereoLoop loop = render(track, in_background_ ? PartOrder::kOneByOne : PartOrder::kSideBySide);
+    slot.fill(encode_samples(loop.left), encode_samples(loop.right));
+    break;
+  }
+  // A render's working buffers are several times the loop it leaves: hand them back.
+  malloc_trim(0);
+}
+
+void MusicMaker::make(SoundId, PendingSound slot) {
+  if (!in_background_) {
+    render_into(slot);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(slot);
+  }
+  changed_.notify_all();
+}
+
+void MusicMaker::finish() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void MusicMaker::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;  // the game is over: loops not started yet are not wanted
+    const PendingSound slot = queue_.front();
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    render_into(slot);
+    lock.lock();
+    busy_ = false;
+    changed_.notify_all();
+  }
 }
 
 }  // namespace pel::art

@@ -1,17 +1,52 @@
-// Every sound and music loop of the game, synthesized at start-up.
+// Every sound and music loop of the game, synthesized in code.
 #pragma once
 
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "art/sounds/music.h"
 #include "runtime/sound_data.h"
 
 namespace pel::art {
 
 // Adds every sound to the bank under its name, all made when it returns.
 void make_sounds(SoundBank& bank);
-// The same, but returns once the effects and the home screen's loop are made; the other loops
-// go on rendering, each ready in the bank as it is done, and the result is ready when all are.
-// The bank's stand-in is the home screen's loop. The bank must stay alive until then.
-std::future<void> make_sounds_in_background(SoundBank& bank);
+
+// Renders the music loops of a bank when they are asked for. In the background they render one
+// after another on a thread of the maker's own, so no frame waits for one (its voice starts
+// once it is there); otherwise each renders where it is asked for, so runs replay exactly.
+// Each render is deterministic: the samples never depend on when or where they were made.
+class MusicMaker final : public SoundMaker {
+ public:
+  explicit MusicMaker(bool in_background);
+  ~MusicMaker() override;  // finishes the loop being rendered; the others are dropped
+  MusicMaker(const MusicMaker&) = delete;
+  MusicMaker& operator=(const MusicMaker&) = delete;
+
+  void make(SoundId id, PendingSound slot) override;
+  // Waits until every loop asked for is made.
+  void finish();
+
+ private:
+  void render_into(const PendingSound& slot) const;
+  void run();
+
+  std::vector<Track> tracks_;
+  bool in_background_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<PendingSound> queue_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread worker_;  // last: it starts once the rest is set up
+};
+
+// Makes the effects now and adds the music loops, to be made by `maker` when they are first
+// played (the home screen's is kept once made, the others go when no voice plays them). The
+// bank keeps using the maker, which must outlive it.
+void make_sounds_on_demand(SoundBank& bank, MusicMaker& maker);
 
 }  // namespace pel::art

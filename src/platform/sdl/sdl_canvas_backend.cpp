@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/png_file.h"
 
@@ -200,6 +203,18 @@ void SdlCanvasBackend::begin_gui() {
 }
 
 void SdlCanvasBackend::end_frame() {
+  finish_frame(true);
+}
+
+void SdlCanvasBackend::prepare() {
+  begin_frame(kBlack);
+  begin_world(View{});
+  begin_gui();
+  finish_frame(false);
+  SDL_RenderFlush(renderer_);
+}
+
+void SdlCanvasBackend::finish_frame(bool present) {
   composite_world();
   phase_ = Phase::kIdle;
   current_surface_ = kNoSurface;
@@ -209,28 +224,51 @@ void SdlCanvasBackend::end_frame() {
   SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
   SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
   copy(screen_.get(), nullptr, &dst);
+  if (!present) return;
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
+  if (uploaded_this_frame_) {
+    uploaded_this_frame_ = false;
+#ifdef __GLIBC__
+    // Uploads leave megabytes of freed staging buffers (ours and the driver's) in the heap;
+    // frames that upload are few, so they hand them back.
+    malloc_trim(0);
+#endif
+  }
 }
+
+namespace {
+// What a frame's pixels are, however they are kept; null once they are let go.
+const uint8_t* pixels_of(const Image& image) {
+  return image.rgba.empty() ? image.packed.data() : image.rgba.data();
+}
+}  // namespace
 
 SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   if (frame < 0 || frame >= pic.frame_count()) return nullptr;
   const Image& image = pic.frames[size_t(frame)];
   if (image.w <= 0 || image.h <= 0) return nullptr;
-  TexturePtr& tex = textures_[image.rgba.data()];
-  if (tex) return tex.get();
-  if (image.rgba.empty()) return nullptr;  // pixels let go before they were ever drawn
-  tex.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.w,
-                              image.h));
-  if (!tex) {
+  FrameTexture& made = textures_[&image];
+  if (made.texture && made.pixels == pixels_of(image)) return made.texture.get();
+  if (!image.has_pixels()) return nullptr;  // pixels let go before they were ever drawn
+  made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.w, image.h));
+  if (!made.texture) {
     std::fprintf(stderr, "pelmaxo: cannot make a texture for picture %s: %s\n", pic.name.c_str(),
                  SDL_GetError());
     return nullptr;
   }
-  std::vector<uint8_t> pixels = bleed_edges(image);
-  SDL_UpdateTexture(tex.get(), nullptr, pixels.data(), image.w * 4);
-  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-  return tex.get();
+  const Image unpacked = image.rgba.empty() ? image.unpacked() : Image{};
+  std::vector<uint8_t> pixels = bleed_edges(image.rgba.empty() ? unpacked : image);
+  SDL_UpdateTexture(made.texture.get(), nullptr, pixels.data(), image.w * 4);
+  SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
+  made.pixels = pixels_of(image);
+  uploaded_this_frame_ = true;
+  if (uploaded_) {
+    uploaded_(pic, frame);
+    made.pixels = pixels_of(image);  // null if they went
+  }
+  return made.texture.get();
 }
 
 void SdlCanvasBackend::set_blend(SDL_Texture* texture, BlendMode blend) {

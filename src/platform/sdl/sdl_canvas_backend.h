@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,8 +25,9 @@ namespace pel {
 class SdlCanvasBackend final : public CanvasBackend {
  public:
   // The renderer must support target textures and outlive the backend. A frame's texture is
-  // made on its first draw and kept by the address of its pixels (which stays put when the
-  // bank grows), so pictures must outlive the backend and not change once drawn.
+  // made on its first draw and kept by the frame and the address of its pixels (a frame moved
+  // as its bank grew is made again), so pictures must outlive the backend and not change once
+  // drawn.
   explicit SdlCanvasBackend(SDL_Renderer* renderer);
   ~SdlCanvasBackend() override;
   SdlCanvasBackend(const SdlCanvasBackend&) = delete;
@@ -35,6 +37,14 @@ class SdlCanvasBackend final : public CanvasBackend {
   void begin_world(const View& view) override;
   void begin_gui() override;
   void end_frame() override;
+  // Goes through an empty frame without showing it, so the driver makes the frame's targets and
+  // the code of its copies now (tens of milliseconds on a software GL), while the art is being
+  // made, rather than in the first frame.
+  void prepare();
+  // Called with each frame once it is a texture, for its owner to free the pixels (the window's
+  // pictures then live once, on the GPU side). A frame let go keeps its texture.
+  using Uploaded = std::function<void(const Picture& picture, int frame)>;
+  void on_uploaded(Uploaded uploaded) { uploaded_ = std::move(uploaded); }
 
   void picture(const Picture& pic, int frame, float x, float y, float xscale, float yscale,
                float angle, Color color, float alpha, BlendMode blend) override;
@@ -94,6 +104,8 @@ class SdlCanvasBackend final : public CanvasBackend {
             float u1, float v1, Color color, float alpha, BlendMode blend, bool snap = false);
   void use_phase_target();
   void composite_world();
+  // The screen target onto the window; shown when `present`.
+  void finish_frame(bool present);
   bool ensure_target(TexturePtr& tex, int w, int h);
   void set_blend(SDL_Texture* texture, BlendMode blend);
   // Triangles into the current target through the current transform: count vertices taken
@@ -121,13 +133,19 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool world_pending_ = false;  // drawn this frame, not yet on the screen target
   bool frame_done_ = false;
   bool blend_warned_ = false;
+  bool uploaded_this_frame_ = false;
   DrawCounter draws_;
   Color clear_ = kBlack;
   int surface_w_ = kScreenW;
   int surface_h_ = kScreenH;
   SurfaceId current_surface_ = kNoSurface;
   std::vector<Surface> surfaces_;
-  std::unordered_map<const uint8_t*, TexturePtr> textures_;
+  struct FrameTexture {
+    TexturePtr texture;
+    const uint8_t* pixels = nullptr;  // those it was made from; null once they are let go
+  };
+  std::unordered_map<const Image*, FrameTexture> textures_;
+  Uploaded uploaded_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> quad_indices_;  // 0 1 2 0 2 3, then the same 4 on, for as many quads as drawn
   std::vector<DrawVertex> clamped_;

@@ -32,8 +32,10 @@ float soft_clip(float x) {
 
 Mixer::Mixer() : voices_(kVoices) {}
 
-VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop, float pan) {
-  if (sound.samples.empty()) return 0;
+VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop, float pan,
+                    const std::atomic<bool>* ready) {
+  if (ready && ready->load(std::memory_order_acquire)) ready = nullptr;
+  if (!ready && sound.samples.empty()) return 0;
   std::lock_guard lock(mutex_);
   Voice* slot = nullptr;
   for (Voice& v : voices_) {
@@ -52,6 +54,7 @@ VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop,
   }
   if (!slot) return 0;
   *slot = Voice{.sound = &sound,
+                .ready = ready,
                 .id = id,
                 .handle = next_handle_++,
                 .priority = priority,
@@ -201,8 +204,18 @@ void Mixer::render(float* out, int frames) {
   // stopped sound's samples are never read again, so the game may free them.
   std::lock_guard lock(mutex_);
   if (paused_) return;
-  for (Voice& v : voices_)
-    if (v.sound) mix_voice(v, out, frames);
+  for (Voice& v : voices_) {
+    if (!v.sound) continue;
+    if (v.ready) {
+      if (!v.ready->load(std::memory_order_acquire)) continue;
+      v.ready = nullptr;
+      if (v.sound->samples.empty()) {
+        v = Voice{};  // made, but nothing to play
+        continue;
+      }
+    }
+    mix_voice(v, out, frames);
+  }
   for (int i = 0; i < 2 * frames; ++i) out[i] = soft_clip(out[i] * master_);
 }
 

@@ -3,6 +3,7 @@
 // of the lowest priority below its own, else it does not play.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -22,8 +23,11 @@ class Mixer {
   Mixer();
 
   // The sound is read in place: keep it alive until its voice ends or is stopped. `pan` places
-  // it from -1 (left) through 0 (centre, full in both channels) to 1 (right).
-  VoiceId play(const SoundData& sound, SoundId id, int priority, bool loop, float pan = 0);
+  // it from -1 (left) through 0 (centre, full in both channels) to 1 (right). With `ready`, the
+  // samples may still be on their way: the voice holds its place, silent and at its start,
+  // until the flag is set, and the samples are not touched before.
+  VoiceId play(const SoundData& sound, SoundId id, int priority, bool loop, float pan = 0,
+               const std::atomic<bool>* ready = nullptr);
   void set_pan(VoiceId voice, float pan);
   // Pitch factor (1 normal, 2 an octave up) of one voice, kept within 1/256..64.
   void set_pitch(VoiceId voice, float pitch);
@@ -49,6 +53,7 @@ class Mixer {
  private:
   struct Voice {
     const SoundData* sound = nullptr;
+    const std::atomic<bool>* ready = nullptr;  // null: the samples are there
     SoundId id = kNoSound;
     VoiceId handle = 0;
     int priority = 0;
