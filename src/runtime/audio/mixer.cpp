@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/wide_loop.h"
+
 namespace pel {
 
 namespace {
@@ -26,6 +28,27 @@ float soft_clip(float x) {
   if (std::isnan(x)) return 0;  // a broken sample must not reach the speakers
   float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
   return std::copysign(std::min(bent, 1.0f), x);
+}
+
+// Adds n samples of each channel, scaled, into interleaved stereo: the same multiply and add
+// per sample as one at a time, in wide registers.
+PEL_WIDE_LOOP void add_scaled(float* __restrict out, const Sample* left, const Sample* right,
+                              float left_gain, float right_gain, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    out[2 * k] += left_gain * decode_sample(left[k]);
+    out[2 * k + 1] += right_gain * decode_sample(right[k]);
+  }
+}
+
+// Scales the mix by the master level; true when every value stayed within the knee (NaN does
+// not), so the shoulder has nothing to do.
+PEL_WIDE_LOOP bool scale_within_knee(float* out, float master, size_t n) {
+  int outside = 0;
+  for (size_t k = 0; k < n; ++k) {
+    out[k] *= master;
+    outside |= !(std::fabs(out[k]) <= kKnee);
+  }
+  return outside == 0;
 }
 
 }  // namespace
@@ -160,10 +183,12 @@ void Mixer::mix_voice(Voice& v, float* out, int frames) {
     // At the sound's own pitch every read falls on a sample, so there is nothing to blend
     // (the general loop below gives the same values, one multiply-add a channel dearer).
     size_t i = size_t(pos);
-    for (int f = 0; f < frames; ++f) {
-      out[2 * f] += left_gain * decode_sample(s[i]);
-      out[2 * f + 1] += right_gain * decode_sample(r[i]);
-      if (++i >= n) {
+    for (int f = 0; f < frames && i < n;) {
+      const size_t run = std::min(size_t(frames - f), n - i);
+      add_scaled(out + 2 * size_t(f), s.data() + i, r.data() + i, left_gain, right_gain, run);
+      f += int(run);
+      i += run;
+      if (i >= n) {
         if (!v.loop) {
           v = Voice{};
           return;
@@ -216,7 +241,9 @@ void Mixer::render(float* out, int frames) {
     }
     mix_voice(v, out, frames);
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = soft_clip(out[i] * master_);
+  const size_t values = 2 * size_t(frames);
+  if (scale_within_knee(out, master_, values)) return;
+  for (size_t i = 0; i < values; ++i) out[i] = soft_clip(out[i]);
 }
 
 void NullAudioOutput::frame_tick(double seconds) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/wide_loop.h"
+
 // Random draws, in the order they are taken from the world's Random (the game replays from one
 // seed, so this order is part of the behaviour):
 //  - update(): systems in ascending id; in each, first the streams (emitters in ascending id,
@@ -14,14 +16,6 @@
 //    start frame only when random_frame is set.
 //  - each particle update: one jitter per non-zero wobble, in the order speed, direction,
 //    size, orientation. Dead particles and particles of destroyed types draw nothing.
-
-// On x86-64 Linux the widest loops are made twice, for AVX2 and for the baseline, and the
-// machine picks at load time; both do the same arithmetic, so their results are the same.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define PEL_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define PEL_WIDE_LOOP
-#endif
 
 namespace pel {
 
