@@ -13,7 +13,6 @@ KindId Kinds::add(std::string name, std::string_view parent,
   info.name = name;
   info.make = std::move(make);
   info.collide_names = std::move(collide_with);
-  info.handlers = handlers;
   KindId id = KindId(kinds_.size());
   by_name_[name] = id;
   kinds_.push_back(std::move(info));

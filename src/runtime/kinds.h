@@ -38,7 +38,6 @@ struct KindInfo {
   std::function<std::unique_ptr<Instance>()> make;
   std::vector<std::string> collide_names;  // resolved by Kinds::resolve
   std::vector<KindId> collides;
-  uint8_t handlers = kAllHandlers;
 };
 
 class Kinds {
@@ -80,7 +79,7 @@ class Kinds {
   std::vector<uint8_t> ancestry_;
   int resolved_ = 0;
   NameMap<KindId> by_name_;
-  std::vector<uint8_t> handlers_;  // KindInfo::handlers, packed for the frame's phases
+  std::vector<uint8_t> handlers_;  // by kind: the Handler bits its class overrides
 };
 
 }  // namespace pel

@@ -88,8 +88,8 @@ class PictureBank {
 
  private:
   std::vector<Picture> pictures_;
-  NameMap<PictureId> by_name_;
-  PixelUse pixels_ = PixelUse::kFull;  // handlers look pictures up each frame
+  NameMap<PictureId> by_name_;         // handlers look pictures up each frame
+  PixelUse pixels_ = PixelUse::kFull;  // how pictures added from now on keep their pixels
 };
 
 }  // namespace pel
