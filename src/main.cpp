@@ -86,10 +86,12 @@ double percentile(std::vector<double> v, double p) {
 }
 
 int run_window(pel::CommandLine& o) {
-  // Made while the window opens; loops beyond the first follow during play.
-  pel::prepare_art(true, pel::PixelUse::kPacked);
+  // The sounds are made while the window opens, the pictures once it is open and while its
+  // first, plain frames show; loops beyond the first follow during play.
+  pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
+  pel::start_pictures();
   if (!video) return bad("cannot open a window: " + error);
   o.session.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture

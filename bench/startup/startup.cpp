@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/session.h"
 #include "platform/audio/sdl_audio_output.h"
@@ -61,13 +62,19 @@ int bare() {
 constexpr int kFramesPlayed = 120;
 
 int game() {
-  pel::prepare_art(true, pel::PixelUse::kPacked);  // as the window's start-up does
+  // As the window's start-up does.
+  pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
   auto video = pel::SdlVideo::open_window(pel::kScreenW, pel::kScreenH, false, &error);
+  pel::start_pictures();
   if (!video) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  bool shown = false;
+  video->canvas().on_presented([&shown] {
+    if (!std::exchange(shown, true)) first_present();
+  });
   pel::SessionOptions o;
   o.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // as the window does
@@ -75,9 +82,7 @@ int game() {
   pel::Session session(o, &error);
   if (!session.ok()) return 1;
   session.set_audio_output(pel::SdlAudioOutput::open(session.rt().mixer()));
-  session.run_frame();
-  first_present();
-  for (int frame = 1; frame < kFramesPlayed; ++frame) session.run_frame();
+  for (int frame = 0; frame < kFramesPlayed; ++frame) session.run_frame();
   pel::finish_art();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <future>
+#include <mutex>
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
@@ -33,6 +34,7 @@ bool tune_malloc(PixelUse pixels) {
 struct ArtPlan {
   bool music_in_background = false;
   PixelUse pixels = PixelUse::kFull;
+  bool pictures_later = false;
 };
 
 ArtPlan& art_plan() {
@@ -45,18 +47,25 @@ struct Art {
   PictureBank pictures_made;
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
-  std::future<void> pictures = std::async(std::launch::async, [this] {
-    art::make_pictures(pictures_made, art_plan().pixels);
-    malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
-  });
   std::future<void> sounds_made = std::async(std::launch::async, [this] {
     art::make_sounds_on_demand(sounds, music);
-    if (!art_plan().music_in_background) return;
-    // The home screen's loop follows the pictures, which the first frame waits for, and is
-    // there a moment after it. Until the game has the bank this thread is its only user.
-    pictures.wait();
-    sounds.request(sounds.find("menu"));
+    // The home screen's loop is made straight away, on the maker's thread, so it is there
+    // when the home screen opens. Until the game has the bank this thread is its only user.
+    if (art_plan().music_in_background) sounds.request(sounds.find("menu"));
   });
+  std::once_flag pictures_started;
+  std::future<void> pictures;
+  Art() {
+    if (!art_plan().pictures_later) start_pictures();
+  }
+  void start_pictures() {
+    std::call_once(pictures_started, [this] {
+      pictures = std::async(std::launch::async, [this] {
+        art::make_pictures(pictures_made, art_plan().pixels);
+        malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
+      });
+    });
+  }
 };
 
 Art& art_jobs() {
@@ -66,20 +75,25 @@ Art& art_jobs() {
 
 }  // namespace
 
-void prepare_art(bool music_in_background, PixelUse pixels) {
-  art_plan() = {music_in_background, pixels};
+void prepare_art(bool music_in_background, PixelUse pixels, bool pictures_later) {
+  art_plan() = {music_in_background, pixels, pictures_later};
   art_jobs();
+}
+
+void start_pictures() {
+  art_jobs().start_pictures();
 }
 
 void finish_art() {
   Art& art = art_jobs();
-  art.pictures.wait();
+  if (art.pictures.valid()) art.pictures.wait();
   art.sounds_made.wait();
   art.music.finish();
 }
 
 const PictureBank& game_pictures() {
   static const PictureBank& bank = []() -> const PictureBank& {
+    art_jobs().start_pictures();
     art_jobs().pictures.wait();
     return art_jobs().pictures_made;
   }();
@@ -102,7 +116,8 @@ const SoundBank& game_sounds() {
 
 Session::Session(const SessionOptions& options, std::string* error) {
   RuntimeConfig config;
-  config.pictures = &game_pictures();
+  // A window's first frames are plain: they are shown while the pictures are still painted.
+  config.pictures_when_needed = []() -> const PictureBank& { return game_pictures(); };
   config.sounds = &game_sounds();
   config.canvas = options.canvas;
   config.save_dir = options.save_dir;

@@ -29,12 +29,16 @@ struct SessionOptions {
 // any of these, and shared by every session. prepare_art starts them early (before a window
 // opens, say). The music loops are made when a room first plays them and let go when no voice
 // plays them (the home screen's stays): with music_in_background they render on a thread of
-// their own, the home screen's straight after the pictures, and a loop's voice starts once it
-// is made, so no frame waits; without it, as in headless runs, a loop renders where it is first
-// played, so runs replay exactly. `pixels` is how the pictures keep theirs (a window packs them
-// until they are drawn; a run that draws nothing keeps only sizes, origins and masks); it counts
-// only before the art starts (the first call of any of these).
-void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull);
+// their own, the home screen's at once, and a loop's voice starts once it is made, so no frame
+// waits; without it, as in headless runs, a loop renders where it is first played, so runs
+// replay exactly. `pixels` is how the pictures keep theirs (a window packs them until they are
+// drawn; a run that draws nothing keeps only sizes, origins and masks); it counts only before
+// the art starts (the first call of any of these). With `pictures_later` the pictures wait for
+// start_pictures() or their first use: a window opens its renderer first, which painting on
+// every core slows down by half, and shows its plain first frame while they are painted.
+void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull,
+                 bool pictures_later = false);
+void start_pictures();
 // Waits until every picture and every loop asked for is made.
 void finish_art();
 const PictureBank& game_pictures();

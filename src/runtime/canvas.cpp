@@ -27,7 +27,7 @@ void Canvas::reset_state() {
 void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale, double yscale,
                      double angle, Color color, double alpha) {
   flush_lines();
-  const Picture* p = pictures_->get(pic);
+  const Picture* p = pictures_.get(pic);
   if (!p || p->frames.empty()) return;
   const int n = p->frame_count();
   const int f = n == 1 ? 0 : ((frame % n) + n) % n;  // most pictures have one frame
@@ -38,7 +38,7 @@ void Canvas::picture(PictureId pic, int frame, double x, double y, double xscale
 void Canvas::picture_part(PictureId pic, int frame, int left, int top, int w, int h, double x,
                           double y, double xscale, double yscale, Color color, double alpha) {
   flush_lines();
-  const Picture* p = pictures_->get(pic);
+  const Picture* p = pictures_.get(pic);
   if (!p || p->frames.empty()) return;
   const int n = p->frame_count();
   const int f = n == 1 ? 0 : ((frame % n) + n) % n;
@@ -166,7 +166,7 @@ void Canvas::strip_end() {
     *v++ = strip_[i];
   }
   const bool world = strip_texture_ == kWorldImage;
-  tris(world ? nullptr : pictures_->get(strip_texture_), strip_frame_, scratch_.data(), int(count),
+  tris(world ? nullptr : pictures_.get(strip_texture_), strip_frame_, scratch_.data(), int(count),
        world);
   strip_.clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/canvas_backend.h"
@@ -25,8 +26,8 @@ inline float clamp_alpha(double a) {
 
 class Canvas {
  public:
-  Canvas(CanvasBackend& backend, const PictureBank& pictures)
-      : backend_(&backend), pictures_(&pictures) {}
+  Canvas(CanvasBackend& backend, PictureSource pictures)
+      : backend_(&backend), pictures_(std::move(pictures)) {}
 
   CanvasBackend& backend() { return *backend_; }
   // A new backend is told the drawing surface's size at once.
@@ -109,7 +110,7 @@ class Canvas {
   void flush_lines();
 
   CanvasBackend* backend_;
-  const PictureBank* pictures_;
+  PictureSource pictures_;
   int surface_w_ = kScreenW;
   int surface_h_ = kScreenH;
   BlendMode blend_ = BlendMode::kNormal;

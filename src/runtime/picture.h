@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/name_map.h"
@@ -90,6 +92,28 @@ class PictureBank {
   std::vector<Picture> pictures_;
   NameMap<PictureId> by_name_;         // handlers look pictures up each frame
   PixelUse pixels_ = PixelUse::kFull;  // how pictures added from now on keep their pixels
+};
+
+// The bank a runtime draws from, which may still be in the making when the runtime starts (a
+// window shows its first, plain frames while the pictures are painted): the first look waits for
+// it. Used from one thread.
+class PictureSource {
+ public:
+  PictureSource(const PictureBank& ready) : bank_(&ready) {}  // NOLINT: a bank is its own source
+  explicit PictureSource(std::function<const PictureBank&()> when_needed)
+      : wait_(std::move(when_needed)) {}
+  const PictureBank& operator*() const { return bank_ ? *bank_ : fetch(); }
+  const PictureBank* operator->() const { return &**this; }
+  // No picture needs no bank: instances without one never wait for it.
+  const Picture* get(PictureId id) const { return id == kNoPicture ? nullptr : (**this).get(id); }
+
+ private:
+  const PictureBank& fetch() const {
+    bank_ = &wait_();
+    return *bank_;
+  }
+  mutable const PictureBank* bank_ = nullptr;
+  std::function<const PictureBank&()> wait_;
 };
 
 }  // namespace pel

@@ -47,7 +47,7 @@ Side side_of(const Picture& p, const Instance& in, RoomSize room) {
 
 // Right and bottom edges are exclusive, so a picture ending exactly at 0 covers no room pixel.
 bool wholly_outside(const Runtime& rt, const Instance& in, RoomSize room) {
-  if (const Picture* p = rt.pictures().get(in.sprite_index); p && p->width() > 0) {
+  if (const Picture* p = rt.picture_of(in.sprite_index); p && p->width() > 0) {
     const Side side = side_of(*p, in, room);
     if (side != Side::kNear) return side == Side::kOutside;
   }
@@ -57,8 +57,10 @@ bool wholly_outside(const Runtime& rt, const Instance& in, RoomSize room) {
 }  // namespace
 
 Runtime::Runtime(const RuntimeConfig& config)
-    : pictures_(config.pictures ? config.pictures : &empty_pictures()),
-      canvas_(config.canvas ? *config.canvas : null_canvas_, *pictures_),
+    : pictures_(config.pictures_when_needed
+                    ? PictureSource(config.pictures_when_needed)
+                    : PictureSource(config.pictures ? *config.pictures : empty_pictures())),
+      canvas_(config.canvas ? *config.canvas : null_canvas_, pictures_),
       random_(config.seed),
       particles_(random_),
       sounds_(mixer_, config.sounds ? *config.sounds : empty_sounds(), trace_, frame_),
@@ -241,7 +243,7 @@ void Runtime::for_active(F&& f, uint8_t handler) {
 
 Shape Runtime::shape_of(const Instance& inst, double dx, double dy) const {
   PictureId m = inst.mask_index != kNoPicture ? inst.mask_index : inst.sprite_index;
-  const Picture* p = pictures_->get(m);
+  const Picture* p = pictures_.get(m);
   if (!p) return {};
   return make_shape(*p, inst.x + dx, inst.y + dy, inst.image_xscale, inst.image_yscale,
                     inst.image_angle);
@@ -261,7 +263,7 @@ bool Runtime::free_at(const Instance& self, double dx, double dy, KindId kind) c
 }
 
 Box Runtime::bounds_of(const Instance& inst) const {
-  const Picture* p = pictures_->get(inst.sprite_index);
+  const Picture* p = pictures_.get(inst.sprite_index);
   if (!p) return {inst.x, inst.y, inst.x, inst.y};
   // The whole picture, for "wholly outside the room".
   const PixelBox box{0, 0, p->width(), p->height(), p->xorigin, p->yorigin};
@@ -567,7 +569,7 @@ void Runtime::run_collisions() {
 
 void Runtime::run_animation() {
   for_active([](Instance& in) {
-    const Picture* p = in.rt().pictures().get(in.sprite_index);
+    const Picture* p = in.rt().picture_of(in.sprite_index);
     int n = p ? p->frame_count() : 0;
     if (n == 0) return;
     in.image_index += in.image_speed;
@@ -657,7 +659,7 @@ double Runtime::pan_at(double x) const {
 
 void Runtime::draw_backdrop(PictureId backdrop) {
   canvas_.picture(backdrop, 0, 0, 0);
-  const Picture* p = pictures_->get(backdrop);
+  const Picture* p = pictures_.get(backdrop);
   // A turned or shaken view sees past the room's edges: mirror the picture into the ring
   // around it, so its edges meet themselves and no empty band shows.
   if (!p || (view_.angle == 0 && view_.x >= 0 && view_.y >= 0 && view_.x + view_.w <= p->width() &&

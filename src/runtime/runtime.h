@@ -35,6 +35,8 @@ class GameContext {
 
 struct RuntimeConfig {
   const PictureBank* pictures = nullptr;
+  // Instead of `pictures`: fetched on first use, so a runtime can start while they are made.
+  std::function<const PictureBank&()> pictures_when_needed;
   const SoundBank* sounds = nullptr;
   CanvasBackend* canvas = nullptr;  // the null backend when unset
   std::string save_dir;             // the default save folder when empty
@@ -159,6 +161,8 @@ class Runtime {
   void reseed_from_clock() { random_.set_seed(uint64_t(clock_ms())); }
   Canvas& canvas() { return canvas_; }
   const PictureBank& pictures() const { return *pictures_; }
+  // Null for kNoPicture without waiting for pictures still in the making.
+  const Picture* picture_of(PictureId id) const { return pictures_.get(id); }
   PictureId picture(std::string_view name) const { return pictures_->require(name); }
   ParticleWorld& particles() { return particles_; }
   Input& input() { return input_; }
@@ -213,7 +217,7 @@ class Runtime {
   std::unique_ptr<Instance> make(KindId kind);
   void trace_create(const Instance& in);
 
-  const PictureBank* pictures_;
+  PictureSource pictures_;
   NullCanvasBackend null_canvas_;
   Canvas canvas_;
   Kinds kinds_;

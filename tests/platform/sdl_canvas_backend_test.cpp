@@ -365,6 +365,54 @@ TEST_F(SdlCanvasTest, WorldImageStripShowsThisFramesWorldWhereTheGuiSamplesIt) {
   EXPECT_TRUE(pixel_is(shown, 20, 300, kGreen));
 }
 
+TEST_F(SdlCanvasTest, FramesThatDrawLittleShowNothingLeftFromTheFramesBefore) {
+  PictureId red = add(solid(100, 100, kRed));
+  PictureId green = add(solid(100, 100, kGreen));
+  auto world_image = [](Canvas& c) {
+    c.strip_begin(kWorldImage);
+    c.strip_vertex(0, 0, 0, 0, kWhite, 1);
+    c.strip_vertex(720, 0, 1, 0, kWhite, 1);
+    c.strip_vertex(0, 1280, 0, 1, kWhite, 1);
+    c.strip_vertex(720, 1280, 1, 1, kWhite, 1);
+    c.strip_end();
+  };
+  Image shown = frame([&](Canvas& c) { c.picture(red, 0, 100, 100); },
+                      [&](Canvas& c) { c.picture(green, 0, 400, 400); });
+  ASSERT_TRUE(pixel_is(shown, 150, 150, kRed));
+  ASSERT_TRUE(pixel_is(shown, 450, 450, kGreen));
+
+  struct Case {
+    const char* what;
+    Draw world, gui;
+    bool green_shows;
+  };
+  const Case cases[] = {
+      {"nothing drawn", {}, {}, false},
+      {"the GUI alone", {}, [&](Canvas& c) { c.picture(green, 0, 400, 400); }, true},
+      {"the world image of an empty world", {}, world_image, false},
+      {"a surface drawn into, none shown",
+       [&](Canvas& c) {
+         SurfaceId s = backend().create_surface(50, 50);
+         backend().set_target(s);
+         c.picture(green, 0, 0, 0);
+         backend().set_target(kNoSurface);
+         backend().free_surface(s);
+       },
+       {},
+       false},
+  };
+  for (const Case& k : cases) {
+    shown = frame(k.world, k.gui);
+    EXPECT_TRUE(pixel_is(shown, 150, 150, kBackground)) << k.what;
+    EXPECT_TRUE(pixel_is(shown, 450, 450, k.green_shows ? kGreen : kBackground)) << k.what;
+    EXPECT_TRUE(pixel_is(shown, 700, 1270, kBackground)) << k.what;
+  }
+  // And a frame that draws again shows what it draws.
+  shown = frame([&](Canvas& c) { c.picture(red, 0, 600, 1000); });
+  EXPECT_TRUE(pixel_is(shown, 650, 1050, kRed));
+  EXPECT_TRUE(pixel_is(shown, 150, 150, kBackground));
+}
+
 TEST_F(SdlCanvasTest, TextIsDrawnWhereItsAlignmentPutsIt) {
   float w = 0, h = 0;
   backend().text_size(FontId::kTitle, "HELLO", &w, &h);

@@ -103,24 +103,42 @@ bool SdlCanvasBackend::ensure_target(TexturePtr& tex, int w, int h) {
 }
 
 void SdlCanvasBackend::use_phase_target() {
-  switch (phase_) {
-    case Phase::kWorld:
-      set_target(world_.get());
-      xf_ = world_xf_;
-      break;
-    case Phase::kGui:
-      set_target(screen_.get());
-      xf_ = gui_xf_;
-      break;
-    case Phase::kIdle:
-      set_target(nullptr);
-      xf_ = gui_xf_;
-      break;
+  xf_ = phase_ == Phase::kWorld ? world_xf_ : gui_xf_;
+  if (phase_ == Phase::kIdle) set_target(nullptr);
+}
+
+void SdlCanvasBackend::bind_for_drawing() {
+  if (current_surface_ != kNoSurface) return;  // set_target(SurfaceId) bound it
+  SDL_Texture* target = nullptr;
+  if (phase_ == Phase::kWorld) {
+    make_world_live();
+    target = world_.get();
+  } else if (phase_ == Phase::kGui) {
+    make_screen_live();
+    target = screen_.get();
   }
+  if (bound_ != target) set_target(target);
+}
+
+void SdlCanvasBackend::make_world_live() {
+  if (!world_begun_ || world_live_ || !ensure_target(world_, world_w_, world_h_)) return;
+  world_live_ = true;
+  set_target(world_.get());
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  clear_target();
+}
+
+void SdlCanvasBackend::make_screen_live() {
+  if (screen_live_ || !ensure_target(screen_, box_.w, box_.h)) return;
+  screen_live_ = true;
+  set_target(screen_.get());
+  SDL_SetRenderDrawColor(renderer_, screen_colour_.r, screen_colour_.g, screen_colour_.b, 255);
+  clear_target();
 }
 
 void SdlCanvasBackend::set_target(SDL_Texture* target) {
   draws_.end_run();
+  bound_ = target;
   SDL_SetRenderTarget(renderer_, target);
 }
 
@@ -136,11 +154,9 @@ void SdlCanvasBackend::clear_target() {
 
 void SdlCanvasBackend::begin_frame(Color clear) {
   draws_.begin_frame();
-  set_target(nullptr);
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   box_ = fit_letterbox(out_w, out_h, surface_w_, surface_h_);
-  ensure_target(screen_, box_.w, box_.h);
   gui_xf_ = {};
   gui_xf_.a = float(box_.w) / kScreenW;
   gui_xf_.d = float(box_.h) / kScreenH;
@@ -148,19 +164,18 @@ void SdlCanvasBackend::begin_frame(Color clear) {
 
   clear_ = clear;
   frame_done_ = false;
-  world_pending_ = false;
+  world_pending_ = world_begun_ = world_live_ = screen_live_ = false;
+  screen_colour_ = kBlack;
   current_surface_ = kNoSurface;
   phase_ = Phase::kGui;
   use_phase_target();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  clear_target();
 }
 
 void SdlCanvasBackend::begin_world(const View& view) {
   // The port is in surface pixels; the screen target shows the surface at the letterbox's size.
+  // Made and cleared on the first draw: a frame that draws nothing is one clear of the window.
   int tw = std::max(1, int(std::lround(double(view.port_w) * box_.w / surface_w_)));
   int th = std::max(1, int(std::lround(double(view.port_h) * box_.h / surface_h_)));
-  ensure_target(world_, tw, th);
 
   // Room point -> turned about the view's centre -> stretched onto the port, centre to centre.
   // Turning here rather than when compositing keeps room content in the corners of a tilt.
@@ -176,23 +191,57 @@ void SdlCanvasBackend::begin_world(const View& view) {
   t.ty = float(th / 2.0 - (-ky * s * cx + ky * c * cy));
   t.scale = float(std::sqrt(kx * ky));
 
+  world_w_ = tw;
+  world_h_ = th;
   phase_ = Phase::kWorld;
   current_surface_ = kNoSurface;
   use_phase_target();
-  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-  clear_target();
-  world_pending_ = true;
+  world_begun_ = world_pending_ = true;
+  world_live_ = false;
 }
 
 void SdlCanvasBackend::composite_world() {
   if (!world_pending_) return;
   world_pending_ = false;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(world_.get(), nullptr, nullptr, &tw, &th);
+  if (!world_live_ && !screen_live_ && world_w_ == box_.w && world_h_ == box_.h) {
+    // An empty world covering the screen is its clear colour: no copy. A game's first frames
+    // are such, and a clear needs no shader built.
+    screen_colour_ = clear_;
+    return;
+  }
+  make_world_live();
+  make_screen_live();
   set_target(screen_.get());
   SDL_SetTextureBlendMode(world_.get(), SDL_BLENDMODE_NONE);
-  SDL_Rect port{0, 0, tw, th};
+  SDL_Rect port{0, 0, world_w_, world_h_};
   copy(world_.get(), nullptr, &port);
+}
+
+bool SdlCanvasBackend::screen_fills_output() const {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  return box_.x == 0 && box_.y == 0 && box_.w == out_w && box_.h == out_h;
+}
+
+void SdlCanvasBackend::warm_up() {
+  warmed_ = true;
+  // The frame's own targets, so their memory is there for the first frame that draws.
+  ensure_target(screen_, box_.w, box_.h);
+  if (world_begun_) ensure_target(world_, world_w_, world_h_);
+  TexturePtr from, to;
+  if (!ensure_target(from, 4, 4) || !ensure_target(to, 4, 4)) return;
+  // One pixel in each way a frame draws, on scratch targets, not counted as any frame's draws.
+  const SDL_Rect dot{0, 0, 1, 1};
+  set_target(to.get());
+  for (BlendMode mode : {BlendMode::kNormal, BlendMode::kAdditive, BlendMode::kSubtract}) {
+    set_blend(from.get(), mode);
+    SDL_RenderCopy(renderer_, from.get(), &dot, &dot);
+  }
+  SDL_SetTextureBlendMode(from.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, from.get(), &dot, &dot);
+  set_target(nullptr);  // the window's next frame starts with a clear
+  SDL_RenderCopy(renderer_, to.get(), &dot, &dot);
+  SDL_RenderFlush(renderer_);
 }
 
 void SdlCanvasBackend::begin_gui() {
@@ -206,27 +255,30 @@ void SdlCanvasBackend::end_frame() {
   finish_frame(true);
 }
 
-void SdlCanvasBackend::prepare() {
-  begin_frame(kBlack);
-  begin_world(View{});
-  begin_gui();
-  finish_frame(false);
-  SDL_RenderFlush(renderer_);
-}
-
 void SdlCanvasBackend::finish_frame(bool present) {
   composite_world();
   phase_ = Phase::kIdle;
   current_surface_ = kNoSurface;
   use_phase_target();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  clear_target();
-  SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
-  SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
-  copy(screen_.get(), nullptr, &dst);
+  if (!screen_live_ && screen_fills_output()) {
+    SDL_SetRenderDrawColor(renderer_, screen_colour_.r, screen_colour_.g, screen_colour_.b, 255);
+    clear_target();
+  } else {
+    warmed_ = true;
+    make_screen_live();
+    set_target(nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    clear_target();
+    SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
+    copy(screen_.get(), nullptr, &dst);
+  }
   if (!present) return;
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
+  if (presented_hook_) presented_hook_();
+  // Once the first frame is out, which must not wait for it.
+  if (!warmed_) warm_up();
   if (uploaded_this_frame_) {
     uploaded_this_frame_ = false;
 #ifdef __GLIBC__
@@ -300,6 +352,7 @@ void SdlCanvasBackend::quad(SDL_Texture* texture, float x, float y, const float 
       p.position.y += dy;
     }
   }
+  bind_for_drawing();
   set_blend(texture, blend);
   draws_.geometry(texture, int(blend));
   SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
@@ -368,7 +421,8 @@ void SdlCanvasBackend::triangles(const Picture* pic, int frame, const DrawVertex
 
 void SdlCanvasBackend::world_triangles(const DrawVertex* vertices, int count, BlendMode blend) {
   // The world target still holds this frame's world once the GUI draws: no copy is made.
-  if (phase_ != Phase::kGui || current_surface_ != kNoSurface || !world_) return;
+  if (phase_ != Phase::kGui || current_surface_ != kNoSurface || !world_begun_) return;
+  make_world_live();
   // SDL refuses a whole geometry call with one coordinate outside 0..1, and lenses reach past
   // the screen's edges: there the image's edge stretches, as a clamped GPU sampler shows it.
   clamped_.assign(vertices, vertices + std::max(count, 0));
@@ -402,6 +456,7 @@ void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, in
     v.color = {d.color.r, d.color.g, d.color.b, alpha_byte(d.alpha)};
     v.tex_coord = {d.u, d.v};
   }
+  bind_for_drawing();
   set_blend(tex, blend);
   draws_.geometry(tex, int(blend));
   SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, indices, index_count);
@@ -461,6 +516,7 @@ void SdlCanvasBackend::set_target(SurfaceId id) {
 }
 
 void SdlCanvasBackend::clear_target(Color color, float alpha) {
+  bind_for_drawing();
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, alpha_byte(alpha));
   clear_target();
 }
@@ -476,7 +532,15 @@ void SdlCanvasBackend::surface(SurfaceId id, float x, float y, float xscale, flo
 }
 
 bool SdlCanvasBackend::read_frame(Image* out) {
-  if (!frame_done_ || !screen_ || phase_ != Phase::kIdle) return false;
+  if (!frame_done_ || phase_ != Phase::kIdle) return false;
+  if (!screen_live_) {  // a frame that drew nothing: one colour
+    *out = Image(surface_w_, surface_h_);
+    for (size_t i = 0; i < out->rgba.size(); i += 4) {
+      const uint8_t px[4] = {screen_colour_.r, screen_colour_.g, screen_colour_.b, 255};
+      std::copy(px, px + 4, &out->rgba[i]);
+    }
+    return true;
+  }
   SDL_Texture* source = screen_.get();
   const int w = surface_w_, h = surface_h_;
   if (box_.w != w || box_.h != h) {
@@ -555,6 +619,7 @@ void SdlCanvasBackend::set_surface_size(int w, int h) {
 void SdlCanvasBackend::capture_world(SurfaceId target) {
   if (target < 0 || target >= SurfaceId(surfaces_.size()) || !surfaces_[size_t(target)].texture)
     return;
+  make_world_live();
   set_target(surfaces_[size_t(target)].texture.get());
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   clear_target();

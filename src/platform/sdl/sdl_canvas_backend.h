@@ -37,14 +37,12 @@ class SdlCanvasBackend final : public CanvasBackend {
   void begin_world(const View& view) override;
   void begin_gui() override;
   void end_frame() override;
-  // Goes through an empty frame without showing it, so the driver makes the frame's targets and
-  // the code of its copies now (tens of milliseconds on a software GL), while the art is being
-  // made, rather than in the first frame.
-  void prepare();
   // Called with each frame once it is a texture, for its owner to free the pixels (the window's
   // pictures then live once, on the GPU side). A frame let go keeps its texture.
   using Uploaded = std::function<void(const Picture& picture, int frame)>;
   void on_uploaded(Uploaded uploaded) { uploaded_ = std::move(uploaded); }
+  // Called straight after each frame is shown (a start-up benchmark times the first).
+  void on_presented(std::function<void()> presented) { presented_hook_ = std::move(presented); }
 
   void picture(const Picture& pic, int frame, float x, float y, float xscale, float yscale,
                float angle, Color color, float alpha, BlendMode blend) override;
@@ -104,6 +102,16 @@ class SdlCanvasBackend final : public CanvasBackend {
             float u1, float v1, Color color, float alpha, BlendMode blend, bool snap = false);
   void use_phase_target();
   void composite_world();
+  // Before any draw: the phase's target made live and bound, unless a surface is.
+  void bind_for_drawing();
+  void make_world_live();
+  void make_screen_live();
+  // The screen target fills the whole output, so showing it as one colour is a clear.
+  bool screen_fills_output() const;
+  // Draws a pixel in each blend a frame uses, off the frame's own targets, so the driver builds
+  // their code (tens of milliseconds on a software GL) straight after a plain first frame rather
+  // than in the first frame that draws.
+  void warm_up();
   // The screen target onto the window; shown when `present`.
   void finish_frame(bool present);
   bool ensure_target(TexturePtr& tex, int w, int h);
@@ -132,6 +140,16 @@ class SdlCanvasBackend final : public CanvasBackend {
   Phase phase_ = Phase::kIdle;
   bool world_pending_ = false;  // drawn this frame, not yet on the screen target
   bool frame_done_ = false;
+  // The world and screen targets are made, cleared and bound at a frame's first draw into them
+  // (bind_for_drawing); until then the screen is one colour: black, or the world's clear colour.
+  Color screen_colour_ = kBlack;
+  bool screen_live_ = false;
+  bool world_begun_ = false;
+  bool world_live_ = false;
+  int world_w_ = 0;
+  int world_h_ = 0;
+  SDL_Texture* bound_ = nullptr;  // the renderer's target
+  bool warmed_ = false;           // the frame's copies have been drawn once
   bool blend_warned_ = false;
   bool uploaded_this_frame_ = false;
   DrawCounter draws_;
@@ -146,6 +164,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   };
   std::unordered_map<const Image*, FrameTexture> textures_;
   Uploaded uploaded_;
+  std::function<void()> presented_hook_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> quad_indices_;  // 0 1 2 0 2 3, then the same 4 on, for as many quads as drawn
   std::vector<DrawVertex> clamped_;

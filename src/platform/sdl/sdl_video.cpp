@@ -30,10 +30,8 @@ std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, s
   // An earlier offscreen run in this process must not keep the game off the display.
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   uint32_t window_flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  auto video =
-      open(w, h, window_flags, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true, error);
-  if (video) video->canvas_->prepare();  // while the art is still being made
-  return video;
+  return open(w, h, window_flags, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true,
+              error);
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open_offscreen(std::string* error, int w, int h) {
