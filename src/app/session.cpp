@@ -7,6 +7,7 @@
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
+#include "runtime/background_work.h"
 #include "services/service_kinds.h"
 
 namespace pel {
@@ -48,6 +49,7 @@ struct Art {
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
   std::future<void> sounds_made = std::async(std::launch::async, [this] {
+    give_way_to_the_game();
     art::make_sounds_on_demand(sounds, music);
     // The home screen's loop is made straight away, on the maker's thread, so it is there
     // when the home screen opens. Until the game has the bank this thread is its only user.
@@ -61,6 +63,7 @@ struct Art {
   void start_pictures() {
     std::call_once(pictures_started, [this] {
       pictures = std::async(std::launch::async, [this] {
+        give_way_to_the_game();  // and so do the painters it starts
         art::make_pictures(pictures_made, art_plan().pixels);
         malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
       });

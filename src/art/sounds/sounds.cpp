@@ -7,6 +7,7 @@
 
 #include "art/sounds/effects.h"
 #include "art/sounds/tracks.h"
+#include "runtime/background_work.h"
 
 namespace pel::art {
 
@@ -55,7 +56,11 @@ void make_sounds_on_demand(SoundBank& bank, MusicMaker& maker) {
 
 MusicMaker::MusicMaker(bool in_background)
     : tracks_(music_tracks()), in_background_(in_background) {
-  if (in_background_) worker_ = std::thread([this] { run(); });
+  if (in_background_)
+    worker_ = std::thread([this] {
+      give_way_to_the_game();
+      run();
+    });
 }
 
 MusicMaker::~MusicMaker() {
