@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libstb-dev libsqlite3-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev libstb-dev libsqlite3-dev libx11-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   fonts-league-spartan fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1

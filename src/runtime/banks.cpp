@@ -1,8 +1,12 @@
+#include <zlib.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "runtime/picture.h"
 #include "runtime/sound_data.h"
@@ -25,59 +29,83 @@ void free_pixels(Image& frame) {
 }
 
 void keep_as(Picture& p, PixelUse use) {
+  if (use == PixelUse::kPacked) pack_side_by_side(p.frames);
   for (Image& frame : p.frames) {
     if (use == PixelUse::kNone) free_pixels(frame);
-    if (use == PixelUse::kPacked) frame.pack();
   }
-}
-
-// Packed pixels are chunks, each a 16-bit count (low byte first) and then either that many
-// pixels as they are or, with the count's top bit set, one pixel that many times over.
-constexpr size_t kMaxChunk = 0x7fff;
-constexpr uint16_t kRunBit = 0x8000;
-
-uint32_t pixel_at(const std::vector<uint8_t>& rgba, size_t i) {
-  uint32_t v;
-  std::memcpy(&v, &rgba[i * 4], 4);
-  return v;
-}
-
-void put_count(std::vector<uint8_t>& out, size_t count, bool run) {
-  const uint16_t c = uint16_t(count | (run ? kRunBit : 0));
-  out.push_back(uint8_t(c & 0xff));
-  out.push_back(uint8_t(c >> 8));
-}
-
-// A run of at least three pixels is worth its own chunk.
-bool run_starts(const std::vector<uint8_t>& rgba, size_t i, size_t n) {
-  return i + 2 < n && pixel_at(rgba, i) == pixel_at(rgba, i + 1) &&
-         pixel_at(rgba, i) == pixel_at(rgba, i + 2);
 }
 
 }  // namespace
 
-void Image::pack() {
-  if (rgba.empty()) return;
-  const size_t n = rgba.size() / 4;
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i < n;) {
-    if (run_starts(rgba, i, n)) {
-      size_t end = i + 3;
-      while (end < n && end - i < kMaxChunk && pixel_at(rgba, end) == pixel_at(rgba, i)) ++end;
-      put_count(out, end - i, true);
-      out.insert(out.end(), &rgba[i * 4], &rgba[i * 4] + 4);
-      i = end;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < n && end - i < kMaxChunk && !run_starts(rgba, end, n)) ++end;
-    put_count(out, end - i, false);
-    out.insert(out.end(), &rgba[i * 4], &rgba[end * 4 - 1] + 1);
-    i = end;
+namespace {
+
+// Packed pixels are stripes of at most kStripe bytes, each deflated on its own (so the stripes
+// of a big frame pack side by side): a 32-bit size, low byte first, then the stream. Deflate's
+// fastest level leaves about a fifth of the glows' gradients and margins, and is undone at
+// about half a gigabyte a second when a frame is first drawn.
+constexpr size_t kStripe = 256 * 1024;
+
+struct Stripe {
+  const uint8_t* pixels;
+  size_t size;
+  std::vector<uint8_t> packed;  // empty if deflate failed
+};
+
+void deflate_stripe(Stripe& s) {
+  uLongf size = compressBound(uLong(s.size));
+  s.packed.resize(size + 4);
+  if (compress2(s.packed.data() + 4, &size, s.pixels, uLong(s.size), 1) != Z_OK) {
+    s.packed.clear();
+    return;
   }
-  out.shrink_to_fit();
-  packed = std::move(out);
-  std::vector<uint8_t>().swap(rgba);
+  for (int k = 0; k < 4; ++k) s.packed[size_t(k)] = uint8_t(size >> (8 * k));
+  s.packed.resize(size + 4);
+}
+
+}  // namespace
+
+void pack_side_by_side(std::vector<Image>& frames) {
+  std::vector<Stripe> stripes;
+  for (const Image& f : frames)
+    for (size_t at = 0; at < f.rgba.size(); at += kStripe)
+      stripes.push_back({f.rgba.data() + at, std::min(kStripe, f.rgba.size() - at), {}});
+  // A small picture is not worth a thread; a big one takes as many as there are processors.
+  const size_t threads =
+      std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), stripes.size() / 2);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+
+  size_t at = 0;
+  for (Image& f : frames) {
+    const size_t count = (f.rgba.size() + kStripe - 1) / kStripe;
+    size_t bytes = 0;
+    bool whole = true;
+    for (size_t i = at; i < at + count; ++i) {
+      bytes += stripes[i].packed.size();
+      whole = whole && !stripes[i].packed.empty();
+    }
+    if (whole && count > 0) {  // else the frame stays as it is
+      f.packed.clear();
+      f.packed.reserve(bytes);
+      for (size_t i = at; i < at + count; ++i)
+        f.packed.insert(f.packed.end(), stripes[i].packed.begin(), stripes[i].packed.end());
+      std::vector<uint8_t>().swap(f.rgba);
+    }
+    at += count;
+  }
+}
+
+void Image::pack() {
+  std::vector<Image> one(1);
+  std::swap(one[0], *this);
+  pack_side_by_side(one);
+  std::swap(one[0], *this);
 }
 
 Image Image::unpacked() const {
@@ -89,20 +117,24 @@ Image Image::unpacked() const {
     return out;
   }
   out.rgba.resize(size_t(w) * size_t(h) * 4);
-  uint8_t* o = out.rgba.data();
-  uint8_t* const end = o + out.rgba.size();
-  for (size_t at = 0; at + 2 <= packed.size();) {
-    const uint16_t c = uint16_t(packed[at] | (packed[at + 1] << 8));
-    at += 2;
-    const size_t count = std::min(size_t(c & kMaxChunk), size_t(end - o) / 4);
-    if (c & kRunBit) {
-      for (size_t k = 0; k < count; ++k, o += 4) std::memcpy(o, &packed[at], 4);
-      at += 4;
-    } else {
-      std::memcpy(o, &packed[at], 4 * count);
-      o += 4 * count;
-      at += 4 * count;
-    }
+  bool whole = true;
+  size_t from = 0;
+  for (size_t to = 0; whole && to < out.rgba.size(); to += kStripe) {
+    uLong size = 0;
+    for (int k = 0; k < 4 && from + size_t(k) < packed.size(); ++k)
+      size |= uLong(packed[from + size_t(k)]) << (8 * k);
+    from += 4;
+    uLongf made = uLongf(std::min(kStripe, out.rgba.size() - to));
+    const uLongf wanted = made;
+    whole = from + size <= packed.size() &&
+            uncompress(out.rgba.data() + to, &made, packed.data() + from, size) == Z_OK &&
+            made == wanted;
+    from += size;
+  }
+  if (!whole) {
+    // Only a damaged heap gets here: show the frame clear rather than garbage.
+    std::fprintf(stderr, "pelmaxo: internal error: a packed %dx%d picture does not unpack\n", w, h);
+    std::fill(out.rgba.begin(), out.rgba.end(), uint8_t(0));
   }
   return out;
 }

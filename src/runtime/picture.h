@@ -15,8 +15,8 @@ namespace pel {
 
 // One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row. A run that never
 // draws a picture (or has handed it to the GPU) may let its pixels go: rgba is then empty and
-// the size stays. A window packs the frames it has not drawn yet (runs of one colour are common
-// in glows and margins): rgba is then empty and `packed` holds them.
+// the size stays. A window packs the frames it has not drawn yet (deflated: glows and margins
+// shrink to about a fifth): rgba is then empty and `packed` holds them.
 struct Image {
   int w = 0;
   int h = 0;
@@ -33,6 +33,10 @@ struct Image {
   // A copy with its pixels in rgba, whichever way this one holds them.
   Image unpacked() const;
 };
+
+// Packs every frame as Image::pack does, their parts side by side on as many threads as there
+// are processors (a big picture would otherwise hold up its painter for tens of milliseconds).
+void pack_side_by_side(std::vector<Image>& frames);
 
 // How a bank keeps the pixels of the pictures added to it.
 enum class PixelUse {

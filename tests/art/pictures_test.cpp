@@ -567,8 +567,8 @@ TEST_F(PicturesTest, EveryPictureMadePackedUnpacksToThePixelsMadeInFull) {
       packed_bytes += frame.packed.size();
     }
   }
-  // The point of packing: the glows and margins leave runs enough for a third less.
-  EXPECT_LT(double(packed_bytes), 0.75 * double(full_bytes));
+  // The point of packing: the glows' gradients and the margins deflate to about a fifth.
+  EXPECT_LT(double(packed_bytes), 0.3 * double(full_bytes));
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace pel::art {
 
 namespace {
 constexpr int kPaintersWithoutPixels = 3;
+// A window paints while its plain first frames show, and home waits for the start rooms' frames
+// anyway: four painters hold the peak of their working surfaces down by about 30 MB, for about
+// 15 ms more before the home screen.
+constexpr int kPaintersPacked = 4;
 }  // namespace
 
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin) {
@@ -105,7 +109,9 @@ void add_side_by_side(PictureBank& bank,
 
 void make_pictures(PictureBank& bank, PixelUse pixels) {
   // Without pixels to keep, memory is all that counts, not how soon the pictures are there.
-  set_painters(pixels == PixelUse::kNone ? kPaintersWithoutPixels : 0);
+  set_painters(pixels == PixelUse::kNone     ? kPaintersWithoutPixels
+               : pixels == PixelUse::kPacked ? kPaintersPacked
+                                             : 0);
   // No group looks at another's pictures, so each is made on a thread of its own.
   add_side_by_side(
       bank,
