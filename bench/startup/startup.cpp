@@ -7,17 +7,20 @@
 //
 // Each prints the microseconds from its launch (the nanosecond clock time the caller puts in
 // PELMAXO_LAUNCH_NS just before it starts the program) to the first present, and its peak
-// resident memory in kB on exit. The game plays on after its first frame for two seconds of the
-// home screen (its loop made, its pictures drawn), as a player would see it open.
+// resident memory in kB on exit. The game plays on after its first frame, at 60 frames a second,
+// for two seconds of the start rooms and the home screen (its loop made, its pictures drawn), as
+// a player would see it open, and prints when the home screen is first shown (home_us).
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/session.h"
@@ -26,13 +29,18 @@
 
 namespace {
 
-void first_present() {
+// Prints the microseconds since the launch under `what`.
+void since_launch(const char* what) {
   const char* launch = std::getenv("PELMAXO_LAUNCH_NS");
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   const long long ns = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-  if (launch) std::printf("first_frame_us %lld\n", (ns - std::atoll(launch)) / 1000);
+  if (launch) std::printf("%s %lld\n", what, (ns - std::atoll(launch)) / 1000);
   std::fflush(stdout);
+}
+
+void first_present() {
+  since_launch("first_frame_us");
 }
 
 long peak_kb() {
@@ -71,10 +79,6 @@ int game() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  bool shown = false;
-  video->canvas().on_presented([&shown] {
-    if (!std::exchange(shown, true)) first_present();
-  });
   pel::SessionOptions o;
   o.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // as the window does
@@ -82,7 +86,19 @@ int game() {
   pel::Session session(o, &error);
   if (!session.ok()) return 1;
   session.set_audio_output(pel::SdlAudioOutput::open(session.rt().mixer()));
-  for (int frame = 0; frame < kFramesPlayed; ++frame) session.run_frame();
+  bool shown = false, home_shown = false;
+  video->canvas().on_presented([&] {
+    if (!std::exchange(shown, true)) first_present();
+    if (session.rt().room_name() == "home" && !std::exchange(home_shown, true))
+      since_launch("home_us");
+  });
+  // At the window's pace, 60 frames a second, so the start rooms last as long as they do there
+  // (a late frame is followed by the next at once, as the window catches up).
+  const auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < kFramesPlayed; ++frame) {
+    std::this_thread::sleep_until(start + frame * std::chrono::microseconds(16667));
+    session.run_frame();
+  }
   pel::finish_art();
   return 0;
 }
