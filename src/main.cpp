@@ -91,8 +91,8 @@ int run_window(pel::CommandLine& o) {
   pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
   auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
-  pel::start_pictures();
   if (!video) return bad("cannot open a window: " + error);
+  pel::start_pictures();
   o.session.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture
   video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);

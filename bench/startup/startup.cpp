@@ -74,11 +74,11 @@ int game() {
   pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
   auto video = pel::SdlVideo::open_window(pel::kScreenW, pel::kScreenH, false, &error);
-  pel::start_pictures();
   if (!video) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  pel::start_pictures();
   pel::SessionOptions o;
   o.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // as the window does
