@@ -30,14 +30,9 @@ void free_pixels(Image& frame) {
 
 void keep_as(Picture& p, PixelUse use) {
   if (use == PixelUse::kPacked) pack_side_by_side(p.frames);
-  for (Image& frame : p.frames) {
-    if (use == PixelUse::kNone) free_pixels(frame);
-  }
+  if (use == PixelUse::kNone)
+    for (Image& frame : p.frames) free_pixels(frame);
 }
-
-}  // namespace
-
-namespace {
 
 // Packed pixels are stripes of at most kStripe bytes, each deflated on its own (so the stripes
 // of a big frame pack side by side): a 32-bit size, low byte first, then the stream. Deflate's
@@ -64,7 +59,7 @@ void deflate_stripe(Stripe& s) {
 
 }  // namespace
 
-void pack_side_by_side(std::vector<Image>& frames) {
+void pack_side_by_side(std::span<Image> frames) {
   std::vector<Stripe> stripes;
   for (const Image& f : frames)
     for (size_t at = 0; at < f.rgba.size(); at += kStripe)
@@ -102,10 +97,7 @@ void pack_side_by_side(std::vector<Image>& frames) {
 }
 
 void Image::pack() {
-  std::vector<Image> one(1);
-  std::swap(one[0], *this);
-  pack_side_by_side(one);
-  std::swap(one[0], *this);
+  pack_side_by_side({this, 1});
 }
 
 Image Image::unpacked() const {

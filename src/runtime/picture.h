@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,7 +37,7 @@ struct Image {
 
 // Packs every frame as Image::pack does, their parts side by side on as many threads as there
 // are processors (a big picture would otherwise hold up its painter for tens of milliseconds).
-void pack_side_by_side(std::vector<Image>& frames);
+void pack_side_by_side(std::span<Image> frames);
 
 // How a bank keeps the pixels of the pictures added to it.
 enum class PixelUse {

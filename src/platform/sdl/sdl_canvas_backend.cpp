@@ -154,9 +154,8 @@ void SdlCanvasBackend::clear_target() {
 
 void SdlCanvasBackend::begin_frame(Color clear) {
   draws_.begin_frame();
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  box_ = fit_letterbox(out_w, out_h, surface_w_, surface_h_);
+  SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+  box_ = fit_letterbox(out_w_, out_h_, surface_w_, surface_h_);
   gui_xf_ = {};
   gui_xf_.a = float(box_.w) / kScreenW;
   gui_xf_.d = float(box_.h) / kScreenH;
@@ -218,9 +217,7 @@ void SdlCanvasBackend::composite_world() {
 }
 
 bool SdlCanvasBackend::screen_fills_output() const {
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  return box_.x == 0 && box_.y == 0 && box_.w == out_w && box_.h == out_h;
+  return box_.x == 0 && box_.y == 0 && box_.w == out_w_ && box_.h == out_h_;
 }
 
 void SdlCanvasBackend::warm_up() {

@@ -131,6 +131,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   SDL_Renderer* renderer_;
   SdlText text_;
   Letterbox box_;
+  int out_w_ = 0;  // the output's size as the frame began
+  int out_h_ = 0;
   TexturePtr screen_;
   TexturePtr world_;
   TexturePtr readback_;
