@@ -63,7 +63,7 @@ TEST(FrameOrder, ManyDepthsStillDrawLargestFirstAndEqualDepthsInInstanceOrder) {
     World w;
     std::vector<Placement> layout;
     for (int i = 0; i < 2 * kinds; ++i) {
-      const std::string name = "K" + std::to_string(i);
+      const std::string name = std::string("K").append(std::to_string(i));
       w.add_kind(name);
       // Depths repeat and interleave: 0, 7, 14, ... taken modulo the kind count.
       w.on(name + ".create", [i, kinds](Instance& self, Instance*) { self.depth = i * 7 % kinds; });
@@ -77,7 +77,9 @@ TEST(FrameOrder, ManyDepthsStillDrawLargestFirstAndEqualDepthsInInstanceOrder) {
     Log expected;
     for (int d = kinds - 1; d >= 0; --d)
       for (int i = 0; i < 2 * kinds; ++i)
-        if (i * 7 % kinds == d) expected.push_back("K" + std::to_string(i) + ".draw");
+        // Appended rather than prepended: GCC 12 at -O3 warns falsely on "K" + string.
+        if (i * 7 % kinds == d)
+          expected.push_back(std::string("K").append(std::to_string(i)).append(".draw"));
     EXPECT_EQ(w.only({"draw"}), expected);
   }
 }
