@@ -104,7 +104,10 @@ int run_window(pel::CommandLine& o) {
   using clock = std::chrono::steady_clock;
   const auto t0 = clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(clock::now() - t0).count(); };
-  session.rt().set_clock([&] { return seconds() * 1000.0; });
+  // The game's clock leaves out the time spent away from the window: play goes on from where
+  // it stopped, as after any other hold.
+  double away_since = 0, away_total = 0;
+  session.rt().set_clock([&] { return (seconds() - away_total) * 1000.0; });
 
   pel::Canvas& canvas = session.rt().canvas();
   pel::NullCanvasBackend null_backend;
@@ -119,8 +122,12 @@ int run_window(pel::CommandLine& o) {
       if (e.type == pel::InputEvent::Type::kQuit) quit = true;
       // Away from the window the game holds still, its sound too, until focus comes back.
       if (e.type == pel::InputEvent::Type::kFocusLost ||
-          e.type == pel::InputEvent::Type::kFocusGained)
-        speakers->set_paused(away = e.type == pel::InputEvent::Type::kFocusLost);
+          e.type == pel::InputEvent::Type::kFocusGained) {
+        const bool lost = e.type == pel::InputEvent::Type::kFocusLost;
+        if (lost && !away) away_since = seconds();
+        if (!lost && away) away_total += seconds() - away_since;
+        speakers->set_paused(away = lost);
+      }
     }
     double now = seconds(), dt = now - last;
     last = now;

@@ -388,6 +388,9 @@ void Bot::act(std::vector<InputEvent>& events) {
     hold(pose_, events);
     return;
   }
+  // A held game (the quit question, a screen over it) goes on exactly where it stopped: so
+  // does the bot, with its fingers where they were and nothing of what it saw forgotten.
+  if (rt_.held()) return;
   look(view_);
   Pose want = Pose::kRest;
   if (playing(view_)) {

@@ -25,7 +25,15 @@ Game& game_of(Runtime& rt) {
   return *static_cast<Game*>(rt.context());
 }
 
+// A play room plays at the player's sound setting, whichever menu it was started from: the
+// menus mute the game on their own (the play button and the menu's music button set the
+// volume to 0 as they appear) and only the home screen's toggle sets it back.
+void play_at_the_players_volume(Runtime& rt) {
+  rt.sounds().set_master(game_of(rt).g.sound != 0 ? 1 : 0);
+}
+
 void training_room_start(Runtime& rt) {
+  play_at_the_players_volume(rt);
   play_gameplay_track(rt);
   rt.sounds().stop("menu");
   rt.set_room_speed(60);
@@ -54,6 +62,7 @@ void level_complete_start(Runtime& rt) {
 
 void level_room_start(Runtime& rt, int level) {
   Game& game = game_of(rt);
+  play_at_the_players_volume(rt);
   play_gameplay_track(rt);
   rt.sounds().stop("menu");
   rt.set_room_speed(60);
@@ -118,6 +127,7 @@ void register_rooms(Runtime& rt) {
       r.backdrop = "bg_night";
       int level = level_of_room(name);
       if (name == "game_play") {
+        r.start_code = play_at_the_players_volume;
         r.layout.push_back({"control", 0, 0});
         r.layout.push_back({"xveiw_shifter", 360, 0});
       } else if (level == 0) {

@@ -186,6 +186,10 @@ void Fx::on_create() {
   for (const char* kind : fx_bolts_for_room(rt().room_name())) rt().create(kind, x, y);
 }
 
+void Fx::on_room_start() {
+  stand_quit_question(rt());
+}
+
 void Fx::on_step() {
   for (const Vec2& p : rt().input().secondary_presses()) {
     const Vec2 at = rt().screen_to_room(p.x, p.y);
@@ -196,7 +200,6 @@ void Fx::on_step() {
 void Fx::on_key_pressed(Key key) {
   if (key == Key::kP) particles = particles != 0 ? 0 : 1;
   if (key == Key::kSpace) rt().room_restart();
-  if (key == Key::kEscape) ask_to_quit(rt());
 }
 
 void Fx::on_draw() {
@@ -245,9 +248,11 @@ Instance* attractor_within(Runtime& rt, KindId kind, double x, double y, double 
   return best;
 }
 
-void ask_to_quit(Runtime& rt) {
+void stand_quit_question(Runtime& rt) {
   // The home screen and the training room have their own controller on this key. The
-  // question itself is a screen's kind, made by name.
+  // question itself is a screen's kind, made by name. It stands from the room's start, not
+  // from the key: made then, it would take an id and a trace line from the game that a no
+  // goes back to.
   if (rt.exists("pause_controller") || rt.exists("fx_question")) return;
   rt.create("fx_question", 0, 0);
 }

@@ -45,6 +45,7 @@ class Fx : public GameInstance {
   void on_create() override;
   void on_destroy() override { release(); }
   void on_room_end() override { release(); }
+  void on_room_start() override;
   void on_step() override;
   void on_key_pressed(Key key) override;
   void on_wheel(int delta) override { curl += delta; }
@@ -75,7 +76,8 @@ Instance* attractor_within(Runtime& rt, KindId kind, double x, double y, double 
 void draw_grid(Runtime& rt);
 
 // Escape in the pack's rooms: the quit question, unless the room's own controller asks it.
-void ask_to_quit(Runtime& rt);
+// Its kind stands by in the room and asks on the key.
+void stand_quit_question(Runtime& rt);
 
 void register_fx_kinds(Runtime& rt);
 

@@ -79,9 +79,6 @@ class OExample : public GameInstance {
                      0.04, spin, twist, random_color(rnd), random_color(rnd), random_color(rnd), 1);
     set_timer(0, 20);
   }
-  void on_key_pressed(Key key) override {
-    if (key == Key::kEscape) ask_to_quit(rt());
-  }
   void on_draw() override {
     draw_grid(rt());
     draw_self();

@@ -376,8 +376,10 @@ void Runtime::enter_room(int index) {
 
 // --- The frame ----------------------------------------------------------------------------
 
-double Runtime::clock_ms() const {
-  return clock_();
+bool Runtime::held() const {
+  return frozen_ || std::any_of(order_.begin(), order_.end(), [](const auto& in) {
+           return in->alive_ && in->active && in->modal;
+         });
 }
 
 void Runtime::run_timers() {
@@ -617,6 +619,9 @@ void Runtime::trace_view() {
 
 void Runtime::step(const std::vector<InputEvent>& events) {
   ++frame_;
+  const double now = clock_();
+  if (held()) clock_held_ += now - clock_now_;
+  clock_now_ = now;
   // Notices for frozen instances wait until they wake.
   if (!frozen_) {
     std::vector<Notice> notices;

@@ -79,6 +79,9 @@ class Runtime {
   // exactly where the frozen ones stopped.
   void activate_all();
   bool frozen() const { return frozen_; }
+  // Whether the coming frame is held: frozen, or under a modal screen. A held frame still
+  // counts in frame(), but the game clock stands still through it.
+  bool held() const;
 
   // Live instances of a kind (and its children), in instance order.
   template <class F>
@@ -155,8 +158,10 @@ class Runtime {
 
   // --- Services -------------------------------------------------------------------------
   Random& random() { return random_; }
-  // Milliseconds since start: the simulated clock (frames x 1000/60) unless a real one is set.
-  double clock_ms() const;
+  // Milliseconds of play since start, read once a frame: the simulated clock (frames x
+  // 1000/60) unless a real one is set, less the time the game was held, so play after a held
+  // stretch reads the clock as if the stretch had never been.
+  double clock_ms() const { return clock_now_ - clock_held_; }
   void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
   void reseed_from_clock() { random_.set_seed(uint64_t(clock_ms())); }
   Canvas& canvas() { return canvas_; }
@@ -254,6 +259,8 @@ class Runtime {
   View traced_view_;
   long frame_ = 0;
   std::function<double()> clock_;
+  double clock_now_ = 0;   // clock_ as read at the start of this frame
+  double clock_held_ = 0;  // how much of clock_ passed in held frames
   std::vector<Notice> notices_;
   std::vector<std::string> watched_;
   std::function<void()> frame_hook_;

@@ -6,21 +6,18 @@ namespace pel {
 
 namespace {
 
-// Asks the quit question for the pack's Escape, and removes itself after a no.
+// Stands by in the pack's rooms and asks the quit question on Escape.
 class FxQuestion final : public QuitQuestion {
  public:
-  void on_create() override {
-    depth = -900000;
-    ask();
+  void on_create() override { depth = -900000; }
+  void on_key_pressed(Key key) override {
+    if (key == Key::kEscape) ask();
   }
   void on_draw() override {
     if (!asking()) return;
     draw_still_game();
     draw_panel();
   }
-
- protected:
-  void resumed() override { rt().destroy(*this); }
 };
 
 }  // namespace

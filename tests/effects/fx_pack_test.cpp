@@ -237,18 +237,25 @@ TEST_F(FxTest, TheShowcasesCloseTheRoomOrderAndOpenFromRoomZeroWithAWayBack) {
 TEST_F(FxTest, EscapeAsksTheQuitQuestionOnceAndANoGoesOn) {
   for (const char* room : {"game_playHD1", "home", kLensShowcase}) {
     start(room);
+    const int questions = rt().count("fx_question");
+    const auto asked = [&] {
+      const std::string& t = rt().trace().text();
+      size_t n = 0;
+      for (size_t at = t.find(kQuitQuestion); at != std::string::npos;
+           at = t.find(kQuitQuestion, at + 1))
+        ++n;
+      return n;
+    };
     press(Key::kEscape);
-    const std::string& t = rt().trace().text();
-    size_t asked = 0;
-    for (size_t at = t.find(kQuitQuestion); at != std::string::npos;
-         at = t.find(kQuitQuestion, at + 1))
-      ++asked;
-    EXPECT_EQ(asked, 1u) << room;
+    EXPECT_EQ(asked(), 1u) << room;
     EXPECT_TRUE(rt().frozen()) << room;
+    EXPECT_EQ(rt().count("fx_question"), questions)
+        << room << ": the question stands from the start";
     press(Key::kEscape);  // no
     frame();
     EXPECT_FALSE(rt().frozen()) << room;
-    EXPECT_FALSE(rt().exists("fx_question")) << room;
+    press(Key::kEscape);
+    EXPECT_EQ(asked(), 2u) << room << ": asked again after a no";
     EXPECT_FALSE(rt().game_end_requested());
     TearDown();
     save_dir_.clear();

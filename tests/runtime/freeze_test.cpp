@@ -102,5 +102,45 @@ TEST_F(Freeze, ServiceNoticesWaitForTheWakeUp) {
             (Log{"A.notice(loaded)", "Asker.notice(loaded)", "B.notice(loaded)"}));
 }
 
+// Held from the frame after the one that asks through the one that answers (1 and 4 here): the
+// clock stands still through frames 2 to 4, so frame 5 reads what frame 2 would have.
+TEST_F(Freeze, TheClockStandsStillWhileTheGameIsHeld) {
+  double real = 0;
+  for (const char* hold : {"freeze", "screen"})
+    for (const bool own_clock : {false, true}) {
+      SCOPED_TRACE(std::string(hold) + (own_clock ? ", a real clock" : ", frames"));
+      World v;
+      for (const char* k : {"Asker", "Screen"}) v.add_kind(k);
+      v.on("Screen.create", [](Instance& self, Instance*) { self.modal = true; });
+      v.on("Asker.step", [hold](Instance& self, Instance*) {
+        Runtime& rt = self.rt();
+        const bool freeze = std::string(hold) == "freeze";
+        if (rt.frame() == 1)
+          freeze ? rt.deactivate_all_except(self) : void(rt.create("Screen", 0, 0));
+        if (rt.frame() == 4 && freeze) rt.activate_all();
+      });
+      v.on("Screen.step", [](Instance& self, Instance*) {
+        if (self.rt().frame() == 4) self.rt().destroy(self);
+      });
+      v.start({{"Asker", 0, 0}});
+      // Uneven steps, as a window's clock reads.
+      real = 0;
+      if (own_clock) v.rt().set_clock([&real] { return real; });
+      std::vector<double> read, step;
+      for (int f = 1; f <= 6; ++f) {
+        step.push_back(own_clock ? 10 + f % 3 : 1000.0 / 60);
+        real += step.back();
+        v.frame();
+        read.push_back(v.rt().clock_ms());
+      }
+      const double first = own_clock ? step[0] : 1000.0 / 60;
+      EXPECT_DOUBLE_EQ(read[1], first);
+      EXPECT_DOUBLE_EQ(read[3], first);
+      EXPECT_DOUBLE_EQ(read[4], first + step[4]);
+      EXPECT_DOUBLE_EQ(read[5], first + step[4] + step[5]);
+      EXPECT_FALSE(v.rt().held());
+    }
+}
+
 }  // namespace
 }  // namespace pel::test
