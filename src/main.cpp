@@ -127,7 +127,7 @@ int run_window(pel::CommandLine& o) {
   std::vector<double> frame_ms;
   double accumulator = 0, last = seconds();
   bool quit = false, away = false;
-  while (!quit && !session.rt().game_end_requested()) {
+  while (!quit && !session.rt().game_end_requested() && session.trace_ok()) {
     video->poll_events(events);
     for (const auto& e : events) {
       if (e.type == pel::InputEvent::Type::kQuit) quit = true;
@@ -167,6 +167,8 @@ int run_window(pel::CommandLine& o) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  if (!session.trace_end())
+    return bad("could not write the trace to " + trace_name(o.session.trace_path));
   if (o.stats)
     std::fprintf(stderr, "pelmaxo: %zu frames, frame time ms p50 %.2f p95 %.2f p99 %.2f\n",
                  frame_ms.size(), percentile(frame_ms, 0.5), percentile(frame_ms, 0.95),

@@ -247,16 +247,18 @@ TEST_F(HeadlessRun, ScreenshotShowsTheNightAndThePair) {
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
 
-  // A picture that cannot be written fails the run.
-  EXPECT_EQ(run(args + (dir_ / "no" / "shot.png").string(), no_leaks), 2);
-  EXPECT_NE(err_.find("could not write the screenshot"), std::string::npos) << err_;
-  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  // A picture that cannot be written, or not in full, fails the run.
+  for (const std::string& bad : {(dir_ / "no" / "shot.png").string(), std::string("/dev/full")}) {
+    EXPECT_EQ(run(args + bad, no_leaks), 2) << bad;
+    EXPECT_NE(err_.find("could not write the screenshot " + bad), std::string::npos) << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  }
 }
 
 // Files from outside that could hang the start or fill memory, and outputs that could not be
 // written in full. A settings file of the wrong kind is one warning and the run goes on; an
-// input, trace, screenshot or audio file is exit 2 with one line. `timeout` turns a hang into
-// a failure rather than a stuck suite.
+// input, trace or audio file is exit 2 with one line (screenshots: above). `timeout` turns a hang
+// into a failure rather than a stuck suite.
 TEST_F(HeadlessRun, FilesThatWouldHangOrFallShortAreOneLine) {
   const std::string d = dir_.string();
   ASSERT_EQ(std::system(("mkfifo " + d + "/fifo && mkdir " + d + "/folder " + d + "/cfg " + d +
@@ -278,7 +280,6 @@ TEST_F(HeadlessRun, FilesThatWouldHangOrFallShortAreOneLine) {
       {"", run + " --input " + d + "/fifo", "", 2, "input file " + d + "/fifo is not a regular"},
       {"", run + " --trace /dev/full", "", 2, "could not write the trace to /dev/full"},
       {"", run + " --trace -", " >/dev/full", 2, "could not write the trace to standard output"},
-      {"", run + " --screenshot 2:/dev/full", "", 2, "could not write the screenshot /dev/full"},
       {"", run + " --audio /dev/full", "", 2, "could not write the audio file /dev/full"},
       // A disk that fills mid-run (here a file size limit, its signal ignored as a full disk
       // sends none): the trace stops short, and so does the run.
