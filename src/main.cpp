@@ -12,15 +12,25 @@
 #include "platform/sdl/sdl_video.h"
 #include "runtime/audio/wav_file.h"
 #include "runtime/input_script.h"
+#include "runtime/plain_text.h"
 
 namespace {
 
-// One line whatever the message holds: a file name may carry a line break.
-int bad(std::string message) {
-  for (char& c : message)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::fprintf(stderr, "pelmaxo: %s\n", message.c_str());
+// One line whatever the message holds: a file name may carry a line break or a terminal's
+// escape sequence, and a value from a file may be long.
+constexpr size_t kLineChars = 400;
+
+void say(const std::string& message) {
+  std::fprintf(stderr, "pelmaxo: %s\n", pel::printable(message, kLineChars).c_str());
+}
+
+int bad(const std::string& message) {
+  say(message);
   return 2;
+}
+
+std::string trace_name(const std::string& path) {
+  return path == "-" ? "standard output" : path;
 }
 
 int run_headless(pel::CommandLine& o) {
@@ -72,9 +82,13 @@ int run_headless(pel::CommandLine& o) {
       if (!video->canvas().screenshot(file)) return bad("could not write the screenshot " + file);
     canvas.set_backend(null_backend);
     session.finish();
+    // A trace that lost a line is no record of the run: stop at once.
+    if (!session.trace_ok())
+      return bad("could not write the trace to " + trace_name(o.session.trace_path));
     if (session.rt().game_end_requested()) break;
   }
-  session.trace_end();
+  if (!session.trace_end())
+    return bad("could not write the trace to " + trace_name(o.session.trace_path));
   if (wav && !wav->finish()) return bad("could not write the audio file " + o.audio_path);
   return 0;
 }
@@ -116,7 +130,7 @@ int run_window(pel::CommandLine& o) {
   std::vector<double> frame_ms;
   double accumulator = 0, last = seconds();
   bool quit = false, away = false;
-  while (!quit && !session.rt().game_end_requested()) {
+  while (!quit && !session.rt().game_end_requested() && session.trace_ok()) {
     video->poll_events(events);
     for (const auto& e : events) {
       if (e.type == pel::InputEvent::Type::kQuit) quit = true;
@@ -160,6 +174,8 @@ int run_window(pel::CommandLine& o) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  if (!session.trace_end())
+    return bad("could not write the trace to " + trace_name(o.session.trace_path));
   if (o.stats)
     std::fprintf(stderr, "pelmaxo: %zu frames, frame time ms p50 %.2f p95 %.2f p99 %.2f\n",
                  frame_ms.size(), percentile(frame_ms, 0.5), percentile(frame_ms, 0.95),
@@ -183,6 +199,6 @@ int main(int argc, char** argv) {
   pel::CommandLine& o = parsed.options;
   std::vector<std::string> warnings;
   pel::apply_service_settings(o, &warnings);
-  for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
+  for (const std::string& w : warnings) say(w);
   return o.headless ? run_headless(o) : run_window(o);
 }

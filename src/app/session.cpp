@@ -182,7 +182,7 @@ void Session::run_frame(const std::vector<InputEvent>& events) {
   finish();
 }
 
-void Session::trace_end() {
+bool Session::trace_end() {
   Trace& t = rt_->trace();
   if (t.enabled())
     t.begin(rt_->frame(), "end")
@@ -190,6 +190,11 @@ void Session::trace_end() {
         .str("room", rt_->room_name())
         .num("score", game_->g.score)
         .end();
+  return t.close();
+}
+
+bool Session::trace_ok() const {
+  return rt_->trace().ok();
 }
 
 }  // namespace pel

@@ -66,7 +66,10 @@ class Session {
   void finish();
 
   void set_audio_output(std::unique_ptr<AudioOutput> out) { audio_ = std::move(out); }
-  void trace_end();
+  // Writes the trace's last line and closes it; false when the trace did not reach its file
+  // in full.
+  bool trace_end();
+  bool trace_ok() const;
 
  private:
   std::unique_ptr<Runtime> rt_;

@@ -1,10 +1,10 @@
 #include "game/service_settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "runtime/plain_text.h"
+#include "runtime/regular_file.h"
 #include "runtime/storage/ini.h"
 
 namespace pel {
@@ -23,11 +23,10 @@ bool only(std::string_view s, std::string_view allowed, size_t max_size) {
   return true;
 }
 
+// Characters, not bytes: "é" is one of the 24.
 bool valid_name(std::string_view s) {
-  if (s.size() > 24) return false;
-  for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
+  const std::optional<size_t> chars = utf8_length(s);
+  return chars && *chars <= 24 && !has_control(s);
 }
 
 // One key: its name, what it accepts (in words, for the warning) and where it goes.
@@ -44,7 +43,7 @@ bool set_text(std::string& field, std::string_view v, bool ok) {
 
 const std::vector<Key>& keys() {
   static const std::vector<Key> k = {
-      {"player_name", "up to 24 characters, no control characters",
+      {"player_name", "up to 24 characters of UTF-8, no control characters",
        [](ServiceSettings& s, std::string_view v) {
          return set_text(s.player_name, v, valid_name(v));
        }},
@@ -131,9 +130,10 @@ ServiceSettings parse_settings(std::string_view text, std::vector<std::string>* 
         for (const Key& k : keys())
           if (key == k.name) known = &k;
       if (!known) {
-        warnings->push_back("unknown setting [" + section + "] " + key + " is ignored");
+        warnings->push_back("unknown setting [" + printable(section) + "] " + printable(key) +
+                            " is ignored");
       } else if (!known->apply(s, value)) {
-        warnings->push_back("setting " + key + " = " + value + " is refused (it takes " +
+        warnings->push_back("setting " + key + " = " + printable(value) + " is refused (it takes " +
                             known->accepts + "); the default stands");
       }
     }
@@ -152,17 +152,16 @@ std::filesystem::path settings_path() {
 
 ServiceSettings load_settings(const std::filesystem::path& path,
                               std::vector<std::string>* warnings) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in || text.str().size() > kMaxFileSize) {
-    warnings->push_back("cannot read the settings file " + path.string() +
-                        "; every setting takes its default");
+  // Only a regular file, opened without blocking and read up to the bound: a FIFO, a device
+  // or a folder in its place would otherwise hold the start or fill memory.
+  const RegularFile file = read_regular_file(path.string(), kMaxFileSize);
+  if (file.status == RegularFile::Status::kMissing) return {};
+  if (file.status != RegularFile::Status::kRead) {
+    warnings->push_back("the settings file " + printable(path.string(), 200) + " " +
+                        describe_failure(file, kMaxFileSize) + "; every setting takes its default");
     return {};
   }
-  return parse_settings(text.str(), warnings);
+  return parse_settings(file.text, warnings);
 }
 
 }  // namespace pel

@@ -1,21 +1,16 @@
 #include "runtime/input_script.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <memory>
 #include <sstream>
+
+#include "runtime/plain_text.h"
+#include "runtime/regular_file.h"
 
 namespace pel {
 
 namespace {
 // Taps press the pointer, finger 0; touch lines name fingers from 1, so the two never meet.
 constexpr int kTapFinger = 0;
-
-std::string size_text(size_t bytes) {
-  constexpr size_t kMb = size_t(1) << 20;
-  return bytes % kMb == 0 ? std::to_string(bytes / kMb) + " MB" : std::to_string(bytes) + " bytes";
-}
 }  // namespace
 
 Key key_from_name(std::string_view name) {
@@ -71,7 +66,7 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
       std::string name;
       words >> name;
       e.key = key_from_name(name);
-      if (e.key == Key::kNone) return fail("unknown key '" + name + "'");
+      if (e.key == Key::kNone) return fail("unknown key '" + printable(name) + "'");
       e.type = verb == "down" ? InputEvent::Type::kKeyDown : InputEvent::Type::kKeyUp;
       script[frame].push_back(e);
     } else if (verb == "touch") {
@@ -105,10 +100,10 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
       e.wheel = way == "up" ? 1 : -1;
       script[frame].push_back(e);
     } else {
-      return fail("unknown event '" + verb + "'");
+      return fail("unknown event '" + printable(verb) + "'");
     }
     std::string extra;
-    if (words >> extra) return fail("unexpected '" + extra + "'");
+    if (words >> extra) return fail("unexpected '" + printable(extra) + "'");
   }
   return script;
 }
@@ -119,21 +114,15 @@ std::optional<InputScript> load_input_script(const std::string& path, std::strin
     if (error) *error = why;
     return std::nullopt;
   };
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    return fail("the input file " + path + " is a folder");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return fail("cannot read the input file " + path);
-  std::string text;
-  char chunk[1 << 16];
-  while (size_t n = std::fread(chunk, 1, sizeof chunk, f.get())) {
-    if (n > max_bytes - text.size())
-      return fail("the input file " + path + " is longer than " + size_text(max_bytes));
-    text.append(chunk, n);
-  }
-  if (std::ferror(f.get())) return fail("cannot read the input file " + path);
+  // Only a regular file: a FIFO would hold the run until some writer came and went.
+  const RegularFile file = read_regular_file(path, max_bytes);
+  using Status = RegularFile::Status;
+  if (file.status == Status::kMissing || file.status == Status::kUnreadable)
+    return fail("cannot read the input file " + path);
+  if (file.status != Status::kRead)
+    return fail("the input file " + path + " " + describe_failure(file, max_bytes));
   std::string why;
-  auto script = parse_input_script(text, &why);
+  auto script = parse_input_script(file.text, &why);
   if (!script) return fail(path + ": " + why);
   return script;
 }

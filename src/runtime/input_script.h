@@ -27,8 +27,9 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
 // /dev/zero or a runaway file would otherwise be read until memory runs out.
 inline constexpr size_t kMaxInputScriptBytes = size_t(64) << 20;
 
-// Reads and parses a script file; nothing, with a one-line message, when it is a folder,
-// cannot be read, is longer than max_bytes or does not parse.
+// Reads and parses a script file; nothing, with a one-line message, when it is a folder, a
+// FIFO or a device (refused unread, so a pipe never holds the run), cannot be read, is longer
+// than max_bytes or does not parse.
 std::optional<InputScript> load_input_script(const std::string& path, std::string* error,
                                              size_t max_bytes = kMaxInputScriptBytes);
 

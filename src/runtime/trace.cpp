@@ -2,14 +2,20 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace pel {
 
 Trace::~Trace() {
-  if (file_ && owns_)
-    std::fclose(file_);
-  else if (file_)
-    std::fflush(file_);
+  close();
+}
+
+bool Trace::close() {
+  if (!file_) return !failed_;
+  std::FILE* f = std::exchange(file_, nullptr);
+  if (std::fflush(f) != 0 || std::ferror(f)) failed_ = true;
+  if (owns_ && std::fclose(f) != 0) failed_ = true;
+  return !failed_;
 }
 
 bool Trace::open(const std::string& path) {
@@ -75,7 +81,7 @@ Trace& Trace::num(std::string_view k, double value) {
 void Trace::end() {
   line_ += "}\n";
   if (memory_) buffer_ += line_;
-  if (file_) std::fwrite(line_.data(), 1, line_.size(), file_);
+  if (file_ && std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) failed_ = true;
 }
 
 }  // namespace pel

@@ -19,6 +19,11 @@ class Trace {
   // Collects lines in memory (tests read them with text()).
   void open_memory();
   bool enabled() const { return file_ != nullptr || memory_; }
+  // False once a line has failed to reach the file (a full disk, /dev/full, a closed pipe).
+  bool ok() const { return !failed_; }
+  // Flushes and closes the file (standard output is flushed only); false when any line,
+  // the flush or the close failed. The trace is what tests read: a short one must not pass.
+  bool close();
   const std::string& text() const { return buffer_; }
 
   // Builds one line: trace.begin(f, "create").str("kind", k).num("id", 3).end();
@@ -31,6 +36,7 @@ class Trace {
   void key(std::string_view k);
   std::FILE* file_ = nullptr;
   bool owns_ = false;
+  bool failed_ = false;
   bool memory_ = false;
   std::string line_;
   std::string buffer_;

@@ -2,6 +2,7 @@
 #include "runtime/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,6 +130,21 @@ TEST(InputScript, BadLinesNameTheirLine) {
   EXPECT_FALSE(parse_input_script("x", nullptr).has_value());  // no error out: still refused
 }
 
+// What a refusal echoes of the script goes to a terminal: escaped, and cut short.
+TEST(InputScript, ARefusalEchoesThePlainStartOfTheWord) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1 \x1b]0;x\x07 2", "unknown event '\\x1b]0;x\\x07'"},
+      {"1 down \x1b[2J", "unknown key '\\x1b[2J'"},
+      {"1 down left \x7f\x9b", "unexpected '\\x7f\\x9b'"},
+      {"1 " + std::string(5000, 'a'), "unknown event '" + std::string(40, 'a') + "...'"},
+  };
+  for (const auto& [line, says] : cases) {
+    std::string error;
+    EXPECT_FALSE(parse_input_script(line, &error).has_value());
+    EXPECT_EQ(error, "input line 1: " + says);
+  }
+}
+
 // A tap lifts its own finger at once: sharing an id with a held touch would lift that too.
 TEST(InputScript, TapsNeverShareAFingerWithTouchLines) {
   for (int finger : {1, 2, 99, 9001}) {
@@ -174,12 +190,15 @@ TEST_F(InputScriptFile, RefusesWhatIsNoScriptWithOneLine) {
     std::string says;
   };
   const std::string long_script = file(std::string(100, '\n'));
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const Case cases[] = {
       {dir_.string(), kMaxInputScriptBytes, "is a folder"},
       {(dir_ / "missing.txt").string(), kMaxInputScriptBytes, "cannot read the input file"},
       {long_script, 99, "is longer than 99 bytes"},
-      // A device that never ends is cut off at the bound instead of filling memory.
-      {"/dev/zero", kMaxInputScriptBytes, "is longer than 64 MB"},
+      // Neither a device that never ends nor a pipe that no one writes is waited for.
+      {"/dev/zero", kMaxInputScriptBytes, "is not a regular file"},
+      {fifo, kMaxInputScriptBytes, "is not a regular file"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -222,6 +222,24 @@ TEST(Trace, FileModeWritesTheSameLines) {
   std::filesystem::remove_all(dir);
 }
 
+// A trace that lost lines must not pass for a whole one: at the first failed write, and at
+// the close for what was still buffered.
+TEST(Trace, AFileThatCannotTakeTheLinesIsReported) {
+  Trace few;
+  ASSERT_TRUE(few.open("/dev/full"));
+  few.begin(1, "room").str("name", "a").end();
+  EXPECT_FALSE(few.close());
+  Trace many;
+  ASSERT_TRUE(many.open("/dev/full"));
+  for (int i = 0; i < 1000 && many.ok(); ++i) many.begin(i, "pos").num("x", i).end();
+  EXPECT_FALSE(many.ok()) << "a write that fails mid-run shows before the close";
+  EXPECT_FALSE(many.close());
+  Trace fine;
+  ASSERT_TRUE(fine.open("/dev/null"));
+  fine.begin(1, "room").end();
+  EXPECT_TRUE(fine.close());
+}
+
 TEST(Trace, TheRuntimeTracesRoomsCreatesAndDestroys) {
   World w;
   w.add_kind("A");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -246,10 +247,74 @@ TEST_F(HeadlessRun, ScreenshotShowsTheNightAndThePair) {
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
 
-  // A picture that cannot be written fails the run.
-  EXPECT_EQ(run(args + (dir_ / "no" / "shot.png").string(), no_leaks), 2);
-  EXPECT_NE(err_.find("could not write the screenshot"), std::string::npos) << err_;
-  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  // A picture that cannot be written, or not in full, fails the run.
+  for (const std::string& bad : {(dir_ / "no" / "shot.png").string(), std::string("/dev/full")}) {
+    EXPECT_EQ(run(args + bad, no_leaks), 2) << bad;
+    EXPECT_NE(err_.find("could not write the screenshot " + bad), std::string::npos) << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  }
+}
+
+// Files from outside that could hang the start or fill memory, and outputs that could not be
+// written in full. A settings file of the wrong kind is one warning and the run goes on; an
+// input, trace or audio file is exit 2 with one line (screenshots: above). `timeout` turns a hang
+// into a failure rather than a stuck suite.
+TEST_F(HeadlessRun, FilesThatWouldHangOrFallShortAreOneLine) {
+  const std::string d = dir_.string();
+  ASSERT_EQ(std::system(("mkfifo " + d + "/fifo && mkdir " + d + "/folder " + d + "/cfg " + d +
+                         "/cfg/pelmaxo && ln -s /dev/zero " + d + "/cfg/pelmaxo/settings.ini")
+                            .c_str()),
+            0);
+  struct Case {
+    std::string before, args, after;  // around the binary in the shell command
+    int code;
+    std::string says;
+  };
+  const std::string run = " --headless --frames 3 --save-dir " + d + "/save";
+  const Case cases[] = {
+      {"", run + " --settings " + d + "/folder", "", 0,
+       "settings file " + d + "/folder is a folder"},
+      {"", run + " --settings " + d + "/fifo", "", 0, d + "/fifo is not a regular file"},
+      {"XDG_CONFIG_HOME=" + d + "/cfg ", run, "", 0,
+       d + "/cfg/pelmaxo/settings.ini is not a regular file"},
+      {"", run + " --input " + d + "/fifo", "", 2, "input file " + d + "/fifo is not a regular"},
+      {"", run + " --trace /dev/full", "", 2, "could not write the trace to /dev/full"},
+      {"", run + " --trace -", " >/dev/full", 2, "could not write the trace to standard output"},
+      {"", run + " --audio /dev/full", "", 2, "could not write the audio file /dev/full"},
+      // A disk that fills mid-run (here a file size limit, its signal ignored as a full disk
+      // sends none): the trace stops short, and so does the run.
+      {"trap '' XFSZ; ulimit -f 64; ",
+       " --headless --frames 3000 --room game_playHD --bot --watch player_left --save-dir " + d +
+           "/save --trace " + d + "/trace",
+       "", 2, "could not write the trace to " + d + "/trace"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + c.args + c.after);
+    const std::string cmd = c.before + "timeout 60 " + PELMAXO_BIN + c.args + " 2>" + d + "/err" +
+                            (c.after.empty() ? " >/dev/null" : c.after);
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    const std::string err = slurp(dir_ / "err");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+// A refused setting is echoed escaped and cut short: no byte of it reaches the terminal raw.
+TEST_F(HeadlessRun, HostileSettingsAreEchoedPlain) {
+  std::ofstream(dir_ / "settings.ini")
+      << "[services]\nshare_host = \x1b]0;owned\x07\x1b[2J\rfake\nplayer_name = "
+      << std::string(5000, 'n') << "\n";
+  ASSERT_EQ(run("--headless --frames 3 --save-dir " + (dir_ / "save").string() + " --settings " +
+                (dir_ / "settings.ini").string()),
+            0);
+  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 2) << err_;
+  EXPECT_LT(err_.size(), 600u) << err_;
+  for (unsigned char c : err_) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7f)) << err_;
+  EXPECT_NE(err_.find("share_host = \\x1b]0;owned\\x07\\x1b[2J\\x0dfake is refused"),
+            std::string::npos)
+      << err_;
 }
 
 }  // namespace

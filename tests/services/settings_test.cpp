@@ -1,5 +1,6 @@
 // The settings file: defaults, checked values, a damaged file, and the addresses built from it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,14 @@ TEST(Settings, ARefusedValueKeepsItsDefaultWithOneWarning) {
       {"player_name = a\tb", [](const ServiceSettings& s) { return s.player_name.empty(); }},
       {"player_name = 0123456789012345678901234",
        [](const ServiceSettings& s) { return s.player_name.empty(); }},
+      {"player_name = \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",  // 25 characters
+       [](const ServiceSettings& s) { return s.player_name.empty(); }},
+      {"player_name = caf\xc3", [](const ServiceSettings& s) { return s.player_name.empty(); }},
+      {"player_name = a\xc2\x9b"
+       "2J",
+       [](const ServiceSettings& s) { return s.player_name.empty(); }},
       {"network = maybe", [](const ServiceSettings& s) { return !s.network.has_value(); }},
       {"ads = yes", [](const ServiceSettings& s) { return s.ads; }},
   };
@@ -92,6 +101,65 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAndOneWarning) {
   EXPECT_FALSE(s.ads);  // the rest still counts
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("unknown setting [services] share_hots"), std::string::npos);
+}
+
+// 24 characters, however many bytes each takes.
+TEST(Settings, ThePlayerNameIsCountedInCharacters) {
+  std::string name;
+  for (int i = 0; i < 20; ++i) name += "\xc3\xa9";
+  name += "\xe2\x9c\x93\xf0\x9f\x8e\xae a";  // 24 characters in 49 bytes
+  std::vector<std::string> warnings;
+  ServiceSettings s = parse_settings("[services]\nplayer_name = " + name + "\n", &warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(s.player_name, name);
+}
+
+// A warning echoes what the file holds: never a byte that drives the terminal, never more
+// than the start of a long value.
+TEST(Settings, WarningsEchoOnlyAShortPlainPrefix) {
+  const std::string flood(5000, 'a');
+  const std::pair<std::string, std::string> cases[] = {
+      {"share_host = \x1b]8;;http://evil\x1b\\x", "share_host = \\x1b]8;;http://evil\\x1b\\x is"},
+      {"share_host = ok\rsetting ads = on is fine",
+       "share_host = ok\\x0dsetting ads = on is fine is"},
+      {"player_name = \x1b[2J\x1b[H", "player_name = \\x1b[2J\\x1b[H is"},
+      {"player_name = " + flood, "player_name = " + std::string(40, 'a') + "... is"},
+      {"sh\x1b[1mare = x", "unknown setting [services] sh\\x1b[1mare is"},
+  };
+  for (const auto& [line, says] : cases) {
+    SCOPED_TRACE(says);
+    std::vector<std::string> warnings;
+    parse_settings("[services]\n" + line + "\n", &warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(says), std::string::npos) << warnings[0];
+    EXPECT_LT(warnings[0].size(), 200u);
+    for (unsigned char c : warnings[0]) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << warnings[0];
+  }
+}
+
+// What is not a regular file is left unread, whatever it would do to a reader: a folder, a
+// FIFO that no one writes (it would hold the start), a file past the bound.
+TEST(Settings, WhatIsNoRegularFileGivesTheDefaultsWithOneWarning) {
+  char dir[] = "/tmp/pel-settings-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path d = dir;
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+  std::ofstream(d / "long.ini") << "[services]\nads = off\n" << std::string(70000, ';') << "\n";
+  std::filesystem::create_directory(d / "folder");
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {d / "folder", "is a folder"},
+      {d / "fifo", "is not a regular file (a pipe, a socket or a device)"},
+      {d / "long.ini", "is longer than 64 KB"},
+  };
+  for (const auto& [path, says] : cases) {
+    std::vector<std::string> warnings;
+    ServiceSettings s = load_settings(path, &warnings);
+    EXPECT_TRUE(s.ads);
+    ASSERT_EQ(warnings.size(), 1u) << path;
+    EXPECT_EQ(warnings[0], "the settings file " + path.string() + " " + says +
+                               "; every setting takes its default");
+  }
+  std::filesystem::remove_all(d);
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsQuietly) {
