@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
       break;
   }
   pel::CommandLine& o = parsed.options;
+  // Before any window opens.
+  if (std::string wrong = pel::room_name_problem(o.session.room); !wrong.empty()) return bad(wrong);
   std::vector<std::string> warnings;
   pel::apply_service_settings(o, &warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
