@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cli/command_line.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/window_state.h"
 #include "runtime/audio/wav_file.h"
 #include "runtime/input_script.h"
 
@@ -90,7 +93,15 @@ int run_window(pel::CommandLine& o) {
   // first, plain frames show; loops beyond the first follow during play.
   pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
-  auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
+  // The window comes back where it was, unless the command line places it for this run; such a
+  // run leaves the remembered place as it was.
+  const bool placed = o.window_w > 0 || o.fullscreen;
+  const std::filesystem::path state_dir = pel::window_state_dir();
+  const std::optional<pel::WindowState> remembered =
+      placed ? std::nullopt : pel::load_window_state(state_dir);
+  auto video = pel::SdlVideo::open_window(
+      o.window_w, o.window_h, o.fullscreen || (remembered && remembered->fullscreen), &error,
+      remembered ? std::optional(remembered->rect) : std::nullopt);
   if (!video) return bad("cannot open a window: " + error);
   pel::start_pictures();
   o.session.canvas = &video->canvas();
@@ -153,6 +164,7 @@ int run_window(pel::CommandLine& o) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  if (!placed) pel::save_window_state(state_dir, video->state());
   if (o.stats)
     std::fprintf(stderr, "pelmaxo: %zu frames, frame time ms p50 %.2f p95 %.2f p99 %.2f\n",
                  frame_ms.size(), percentile(frame_ms, 0.5), percentile(frame_ms, 0.95),
