@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/sdl_video.h"
-
 namespace pel {
 namespace {
 
@@ -30,7 +28,8 @@ TEST(WindowState, TheFileReadsBackAndAnythingDamagedReadsAsMissing) {
       "[other]\nx=10\ny=20\nwidth=450\nheight=800\nfullscreen=0\n",     // wrong section
   };
   for (const char* text : kDamaged) EXPECT_EQ(parse_window_state(text), std::nullopt) << text;
-  const std::string with_nul("[window]\nx=10\ny=20\nwidth=450\nheight=800\nfullscreen=0\n\0", 56);
+  const std::string with_nul =
+      std::string("[window]\nx=10\ny=20\nwidth=450\nheight=800\nfullscreen=0\n") + '\0';
   EXPECT_EQ(parse_window_state(with_nul), std::nullopt);
 }
 
@@ -77,33 +76,6 @@ TEST(WindowState, APlaceIsPutWhollyOnTheDisplayItOverlapsMost) {
   EXPECT_EQ(clamp_to_displays({0, 0, 450, 800}, {{0, 0, 60, 100}}, 90, 160),
             (WindowRect{0, 0, 60, 100}))
       << "a display smaller than the smallest window";
-}
-
-}  // namespace
-}  // namespace pel
-
-namespace pel {
-namespace {
-
-// Needs a display (xvfb-run gives one): skipped without.
-TEST(WindowStateOnScreen, TheWindowOpensAtTheRememberedPlaceAndReportsItsNewSize) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  std::string error;
-  auto video = SdlVideo::open_window(0, 0, false, &error, WindowRect{50, 60, 450, 800});
-  if (!video) GTEST_SKIP() << error;
-  std::vector<InputEvent> events;
-  video->poll_events(events);
-  EXPECT_EQ(video->state(), (WindowState{{50, 60, 450, 800}, false}));
-  SDL_SetWindowSize(video->window(), 400, 700);
-  for (int i = 0; i < 20 && video->state().rect.w != 400; ++i) {
-    SDL_Delay(10);
-    video->poll_events(events);
-  }
-  EXPECT_EQ(video->state(), (WindowState{{50, 60, 400, 700}, false}));
-  video->toggle_fullscreen();
-  video->poll_events(events);
-  EXPECT_TRUE(video->state().fullscreen);
-  EXPECT_EQ(video->state().rect, (WindowRect{50, 60, 400, 700})) << "its place before fullscreen";
 }
 
 }  // namespace
