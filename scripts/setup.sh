@@ -9,6 +9,7 @@ packages=(
   fonts-league-spartan fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1
   xvfb xauth valgrind clang-format time
+  desktop-file-utils appstream
 )
 
 missing=()

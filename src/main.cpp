@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cli/command_line.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/window_state.h"
 #include "runtime/audio/wav_file.h"
 #include "runtime/input_script.h"
 #include "runtime/plain_text.h"
@@ -17,8 +20,9 @@
 namespace {
 
 // One line whatever the message holds: a file name may carry a line break or a terminal's
-// escape sequence, and a value from a file may be long.
-constexpr size_t kLineChars = 400;
+// escape sequence, and a value from a file may be long (the list of rooms is the longest
+// message of our own).
+constexpr size_t kLineChars = 1000;
 
 void say(const std::string& message) {
   std::fprintf(stderr, "pelmaxo: %s\n", pel::printable(message, kLineChars).c_str());
@@ -104,7 +108,15 @@ int run_window(pel::CommandLine& o) {
   // first, plain frames show; loops beyond the first follow during play.
   pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
-  auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
+  // The window comes back where it was, unless the command line places it for this run; such a
+  // run leaves the remembered place as it was.
+  const bool placed = o.window_w > 0 || o.fullscreen;
+  const std::filesystem::path state_dir = pel::window_state_dir();
+  const std::optional<pel::WindowState> remembered =
+      placed ? std::nullopt : pel::load_window_state(state_dir);
+  auto video = pel::SdlVideo::open_window(
+      o.window_w, o.window_h, o.fullscreen || (remembered && remembered->fullscreen), &error,
+      remembered ? std::optional(remembered->rect) : std::nullopt);
   if (!video) return bad("cannot open a window: " + error);
   pel::start_pictures();
   o.session.canvas = &video->canvas();
@@ -174,6 +186,7 @@ int run_window(pel::CommandLine& o) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  if (!placed) pel::save_window_state(state_dir, video->state());
   if (!session.trace_end())
     return bad("could not write the trace to " + trace_name(o.session.trace_path));
   if (o.stats)
@@ -197,6 +210,8 @@ int main(int argc, char** argv) {
       break;
   }
   pel::CommandLine& o = parsed.options;
+  // Before any window opens.
+  if (std::string wrong = pel::room_name_problem(o.session.room); !wrong.empty()) return bad(wrong);
   std::vector<std::string> warnings;
   pel::apply_service_settings(o, &warnings);
   for (const std::string& w : warnings) say(w);

@@ -20,6 +20,7 @@
 
 #include "app/rooms.h"
 #include "app/session.h"
+#include "game/room_table.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     rooms.push_back(o.room);
   } else {
     rooms.push_back("game_playHD");
-    for (int level = 1; level <= 25; ++level)
+    for (int level = 1; level <= pel::kLevelCount; ++level)
       rooms.push_back("game_playHD" + std::to_string(level));
   }
 

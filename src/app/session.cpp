@@ -2,12 +2,15 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <future>
 #include <mutex>
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
+#include "game/room_table.h"
 #include "runtime/background_work.h"
+#include "runtime/plain_text.h"
 #include "services/service_kinds.h"
 
 namespace pel {
@@ -117,6 +120,18 @@ const SoundBank& game_sounds() {
   return bank;
 }
 
+std::string room_name_problem(const std::string& room) {
+  const auto& order = room_order_names();
+  if (room.empty() || std::find(order.begin(), order.end(), room) != order.end()) return "";
+  std::string message = "unknown room '" + printable(room) + "'; the rooms are";
+  const char* separator = " ";
+  for (const std::string& n : order) {
+    message += separator + n;
+    separator = ", ";
+  }
+  return message;
+}
+
 Session::Session(const SessionOptions& options, std::string* error) {
   RuntimeConfig config;
   // A window's first frames are plain: they are shown while the pictures are still painted.
@@ -145,7 +160,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
   if (!options.room.empty()) {
     const RoomDef* r = rt_->room_by_name(options.room);
     if (!r) {
-      if (error) *error = "unknown room '" + options.room + "'";
+      if (error) *error = room_name_problem(options.room);
       ok_ = false;
       return;
     }

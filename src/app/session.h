@@ -47,6 +47,9 @@ const PictureBank& game_pictures();
 void release_picture_frame(const Picture& picture, int frame);
 const SoundBank& game_sounds();
 
+// Empty for a room of the game (or no room); else one line naming it and listing the rooms.
+std::string room_name_problem(const std::string& room);
+
 class Session {
  public:
   // Unknown room names are reported through `error` and leave the session unusable.

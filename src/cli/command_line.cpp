@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "cli/help.h"
 #include "game/service_settings.h"
 
 namespace pel {
@@ -184,15 +185,21 @@ ParsedCommandLine bad(std::string message) {
 
 }  // namespace
 
+std::vector<std::string> flag_names() {
+  std::vector<std::string> names;
+  for (const Flag& f : kFlags) names.push_back(f.name);
+  return names;
+}
+
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
   ParsedCommandLine parsed;
   CommandLine& o = parsed.options;
   std::vector<const Flag*> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    if (name == "--help" || name == "-h") {
+    if (name == "--help" || name == "-h" || name == "--version") {
       parsed.outcome = ParsedCommandLine::Outcome::kHelp;
-      parsed.message = kUsage;
+      parsed.message = name == "--version" ? version_text() : help_text();
       return parsed;
     }
     const Flag* flag = find_flag(name);

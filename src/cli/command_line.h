@@ -31,8 +31,11 @@ struct CommandLine {
 struct ParsedCommandLine {
   enum class Outcome { kRun, kHelp, kBad } outcome = Outcome::kRun;
   CommandLine options;
-  std::string message;  // the usage for kHelp, one line for kBad
+  std::string message;  // the help or the version for kHelp, one line for kBad
 };
+
+// Every flag the parser takes, but --help, -h and --version.
+std::vector<std::string> flag_names();
 
 // The arguments after the program's name.
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args);

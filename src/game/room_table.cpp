@@ -1,5 +1,9 @@
 #include "game/room_table.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace pel {
 
 namespace {
@@ -34,13 +38,21 @@ std::vector<RoomEntry> make_table() {
   };
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (int level = 1; level <= 25; ++level)
+    for (int level = 1; level <= kLevelCount; ++level)
       if (level != 9 && level != 16 && level != 21)
         n.push_back("game_playHD" + std::to_string(level));
     return n;
   }();
+  // The other levels take the free indices from 21 on, in order: levels past 25 come after the
+  // showcases, so no index stored in a save ever changes its room.
   int index = 21;
-  for (const std::string& n : names) t.push_back({n.c_str(), index++});
+  auto taken = [&t](int i) {
+    return std::any_of(t.begin(), t.end(), [i](const RoomEntry& e) { return e.index == i; });
+  };
+  for (const std::string& n : names) {
+    while (taken(index)) ++index;
+    t.push_back({n.c_str(), index++});
+  }
   return t;
 }
 
@@ -64,7 +76,7 @@ std::vector<std::string> make_order() {
   levels(19, 20);
   o.push_back("levelcomplete7");  // holds the high tier's end
   o.push_back("levelcompleteehigh");
-  levels(21, 25);
+  levels(21, kLevelCount);
   o.push_back("levelcomplete5");
   // After the last level: the closing menu, then the rooms reached only by name.
   for (const char* n : {"voto", "menuu", "game_play", "room0", "room1"}) o.push_back(n);
@@ -97,11 +109,29 @@ bool is_play_room(const std::string& name) {
   return name == "game_play" || level_of_room(name) >= 0;
 }
 
+std::vector<std::string> room_table_clashes(const std::vector<RoomEntry>& table) {
+  std::vector<std::string> clashes;
+  for (size_t i = 0; i < table.size(); ++i)
+    for (size_t j = i + 1; j < table.size(); ++j) {
+      if (table[i].index == table[j].index)
+        clashes.push_back("index " + std::to_string(table[i].index) + ": " + table[i].name +
+                          " and " + table[j].name);
+      if (std::string_view(table[i].name) == table[j].name)
+        clashes.push_back("name " + std::string(table[i].name) + ": indices " +
+                          std::to_string(table[i].index) + " and " +
+                          std::to_string(table[j].index));
+    }
+  return clashes;
+}
+
 int room_theme(int level) {
-  // Levels 1, 12 and 19 to 25 keep whatever theme is in effect.
-  static constexpr int kThemes[26] = {-1, -1, 2, 1, 2, 3, 2,  1,  1,  3,  0,  3,  -1,
-                                      3,  3,  2, 1, 0, 1, -1, -1, -1, -1, -1, -1, -1};
-  return level >= 0 && level <= 25 ? kThemes[level] : -1;
+  // One entry per level from the training room on; levels 1, 12 and 19 to 25 keep whatever
+  // theme is in effect (-1).
+  static constexpr std::array kThemes = {-1, -1, 2, 1, 2, 3, 2,  1,  1,  3,  0,  3,  -1,
+                                         3,  3,  2, 1, 0, 1, -1, -1, -1, -1, -1, -1, -1};
+  static_assert(kThemes.size() == kLevelCount + 1,
+                "room_theme needs an entry for each level (-1 keeps the theme in effect)");
+  return level >= 0 && level <= kLevelCount ? kThemes[size_t(level)] : -1;
 }
 
 }  // namespace pel

@@ -4,18 +4,22 @@
 
 #include <set>
 
+#include "directors/director_table.h"
 #include "support/game_fixture.h"
 
 namespace pel {
 namespace {
 
+TEST(RoomTable, AClashNamesBothRooms) {
+  EXPECT_EQ(room_table_clashes({{"a", 1}, {"fx_showcase", 43}, {"game_playHD26", 43}, {"a", 2}}),
+            (std::vector<std::string>{"name a: indices 1 and 2",
+                                      "index 43: fx_showcase and game_playHD26"}));
+}
+
 TEST(RoomTable, IndicesAndOrderMeetWhatTheMenusAndLevelsNeed) {
-  std::set<int> indices;
+  EXPECT_EQ(room_table_clashes(room_table()), std::vector<std::string>{});
   std::set<std::string> names;
-  for (const RoomEntry& e : room_table()) {
-    EXPECT_TRUE(indices.insert(e.index).second) << e.index;
-    EXPECT_TRUE(names.insert(e.name).second) << e.name;
-  }
+  for (const RoomEntry& e : room_table()) names.insert(e.name);
   auto name_of = [](int index) {
     for (const RoomEntry& e : room_table())
       if (e.index == index) return std::string(e.name);
@@ -36,10 +40,16 @@ TEST(RoomTable, IndicesAndOrderMeetWhatTheMenusAndLevelsNeed) {
     EXPECT_TRUE(next.rfind("levelcomplete", 0) == 0 || level_of_room(next) > 0)
         << order[i] << " -> " << next;
   }
-  for (int level = 0; level <= 25; ++level)
-    EXPECT_NE(std::find(order.begin(), order.end(),
-                        level == 0 ? "game_playHD" : "game_playHD" + std::to_string(level)),
-              order.end());
+  // Every level is played, and its director is in the table.
+  for (int level = 0; level <= kLevelCount; ++level) {
+    const std::string n = level == 0 ? "" : std::to_string(level);
+    EXPECT_NE(std::find(order.begin(), order.end(), "game_playHD" + n), order.end()) << level;
+    EXPECT_TRUE(std::any_of(director_table().begin(), director_table().end(),
+                            [&](const DirectorParams& d) { return d.kind == "controlHD" + n; }))
+        << "no director for level " << level;
+  }
+  EXPECT_EQ(director_table().size(), size_t(kLevelCount) + 3)
+      << "levels() has one row for each level, kLevelCount in game/room_table.h";
 }
 
 class RoomStartTest : public testing::GameTest {

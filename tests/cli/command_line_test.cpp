@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
 #include <sstream>
+
+#include "cli/help.h"
 
 namespace pel {
 namespace {
@@ -71,12 +78,89 @@ TEST(CommandLine, GoodLinesStoreTheirValues) {
   EXPECT_TRUE(d.options.session.save_dir.empty());
 }
 
-TEST(CommandLine, HelpPrintsTheUsage) {
+TEST(CommandLine, HelpPrintsTheUsageAndVersionTheVersion) {
   for (const char* line : {"--help", "-h", "--headless --help"}) {
     auto p = parse_command_line(words(line));
     EXPECT_EQ(p.outcome, Outcome::kHelp) << line;
     EXPECT_EQ(p.message.rfind("usage: pelmaxo", 0), 0u) << line;
   }
+  auto v = parse_command_line(words("--window 1x1 --version"));
+  EXPECT_EQ(v.outcome, Outcome::kHelp);
+  EXPECT_EQ(v.message, "pelmaxo " PELMAXO_VERSION "\n");
+}
+
+std::string slurp(const std::string& relative) {
+  std::ifstream in(std::string(std::getenv("PELMAXO_SOURCE")) + "/" + relative);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The part of the README under a heading, up to the next heading of its level or above.
+std::string readme_section(const std::string& heading) {
+  const std::string readme = slurp("README.md");
+  const size_t from = readme.find("\n" + heading + "\n");
+  if (from == std::string::npos) return "";
+  return readme.substr(from, readme.find("\n## ", from + heading.size()) - from);
+}
+
+// The man page's text as it reads ("\-" is a minus there).
+std::string man_page() {
+  std::string page = slurp("data/pelmaxo.6.in"), plain;
+  for (size_t i = 0; i < page.size(); ++i)
+    if (!(page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-')) plain += page[i];
+  return plain;
+}
+
+// Whether `text` holds `flag` as a whole word, after `before` when that is given.
+bool names(const std::string& text, const std::string& flag, const std::string& before = "") {
+  for (size_t at = text.find(before + flag); at != std::string::npos;
+       at = text.find(before + flag, at + 1)) {
+    const size_t end = at + before.size() + flag.size();
+    if (end == text.size() || !(std::isalnum((unsigned char)text[end]) || text[end] == '-'))
+      return true;
+  }
+  return false;
+}
+
+TEST(CommandLine, HelpManPageAndReadmeNameTheSameFlagsAndKeys) {
+  const std::string help = help_text(), man = man_page();
+  const std::string command_line = readme_section("## Command line");
+  const std::string controls = readme_section("## Controls");
+  ASSERT_FALSE(command_line.empty());
+  ASSERT_FALSE(controls.empty());
+  ASSERT_FALSE(man.empty());
+  std::vector<std::string> flags = flag_names();
+  for (const char* extra : {"--help", "--version"}) flags.push_back(extra);
+  for (const std::string& flag : flags) {
+    EXPECT_TRUE(names(help, flag, "\n  ")) << flag << " has no help line";
+    EXPECT_TRUE(names(man, flag)) << flag << " is not in the man page";
+    if (flag != "--help" && flag != "--version") {
+      EXPECT_TRUE(names(command_line, flag)) << flag << " not in the README";
+    }
+  }
+  // Every help line names a flag the parser takes.
+  std::istringstream lines(help.substr(help.find("flags:")));
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    if (line.rfind("  --", 0) != 0) continue;
+    const std::string flag = line.substr(2, line.find_first_of(" ,", 2) - 2);
+    EXPECT_TRUE(std::find(flags.begin(), flags.end(), flag) != flags.end()) << line;
+  }
+  // The keys of the README's Controls table: single letters and named keys in its first column.
+  const std::regex key(R"(\b([A-Z]|F[0-9]+|Backspace|Escape|Enter|Space|wheel|right button)\b)");
+  std::istringstream rows(controls);
+  int keys = 0;
+  for (std::string row; std::getline(rows, row);) {
+    if (row.rfind("| ", 0) != 0 || row.rfind("| Input", 0) == 0) continue;
+    const std::string input = row.substr(2, row.find(" |", 2) - 2);
+    for (std::sregex_iterator k(input.begin(), input.end(), key), end; k != end; ++k, ++keys) {
+      const std::regex whole("\\b" + k->str() + "\\b");
+      EXPECT_TRUE(std::regex_search(help, whole)) << k->str() << " (" << input << ") not in --help";
+      EXPECT_TRUE(std::regex_search(man, whole))
+          << k->str() << " (" << input << ") not in the man page";
+    }
+  }
+  EXPECT_GT(keys, 15);
 }
 
 TEST(CommandLine, BadLinesAreRefusedWithOneLineSayingWhy) {

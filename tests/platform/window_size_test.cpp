@@ -110,5 +110,36 @@ TEST(WindowSize, AToggleNoManagerCarriesOutEndsDrawnAtTheWindowsOwnSize) {
   }
 }
 
+// The remembered place: the window opens there, and what it reports follows a resize and
+// survives going fullscreen.
+TEST(WindowSize, TheWindowOpensAtTheRememberedPlaceAndReportsItsNewSize) {
+  testing::keep_gl_driver_loaded();
+  BareXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  std::string error;
+  auto video = SdlVideo::open_window(0, 0, false, &error, WindowRect{50, 60, 450, 800});
+  ASSERT_NE(video, nullptr) << error;
+  std::vector<InputEvent> events;
+  video->poll_events(events);
+  EXPECT_EQ(video->state(), (WindowState{{50, 60, 450, 800}, false}));
+  SDL_SetWindowSize(video->window(), 400, 700);
+  for (int i = 0; i < 20 && video->state().rect.w != 400; ++i) {
+    SDL_Delay(10);
+    video->poll_events(events);
+  }
+  EXPECT_EQ(video->state(), (WindowState{{50, 60, 400, 700}, false}));
+  video->toggle_fullscreen();
+  video->poll_events(events);
+  EXPECT_TRUE(video->state().fullscreen);
+  EXPECT_EQ(video->state().rect, (WindowRect{50, 60, 400, 700})) << "its place before fullscreen";
+  // A remembered place off the display comes back on it, no larger than it.
+  video.reset();
+  video = SdlVideo::open_window(0, 0, false, &error, WindowRect{3000, -500, 900, 1600});
+  ASSERT_NE(video, nullptr) << error;
+  video->poll_events(events);
+  EXPECT_EQ(video->state().rect, (WindowRect{380, 0, 900, 1024}));
+}
+
 }  // namespace
 }  // namespace pel

@@ -126,6 +126,26 @@ TEST_F(HeadlessRun, BadArgumentsAndUnreadableInputExitWithTwo) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "late.png"));
 }
 
+TEST_F(HeadlessRun, AnUnknownRoomIsNamedWithTheRoomsBeforeAnyWindowOpens) {
+  // No display: a window that opened first would fail on something else.
+  for (const std::string args : {"--room nosuch", "--headless --frames 5 --room nosuch"}) {
+    EXPECT_EQ(run(args, "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "), 2) << args;
+    EXPECT_EQ(err_.rfind("pelmaxo: unknown room 'nosuch'; the rooms are init, home, ", 0), 0u)
+        << err_;
+    EXPECT_NE(err_.find(", game_playHD25, "), std::string::npos) << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  }
+}
+
+TEST_F(HeadlessRun, HelpAndVersionPrintToStandardOutputAndExitWithZero) {
+  for (const char* args : {"--help", "--version", "--room nosuch --version"}) {
+    EXPECT_EQ(run(args), 0) << args;
+    EXPECT_EQ(err_, "") << args;
+    EXPECT_FALSE(slurp(dir_ / "out").empty()) << args;
+  }
+  EXPECT_EQ(slurp(dir_ / "out").rfind("pelmaxo ", 0), 0u);
+}
+
 // The start room asked for by name runs once, then the game goes on to the home screen.
 TEST_F(HeadlessRun, StartingInTheStartRoomRunsItOnce) {
   ASSERT_EQ(

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/sdl/letterbox.h"
 
@@ -22,24 +23,31 @@ SdlVideo::SdlVideo(Parts parts)
     : video_(std::move(parts.video)),
       window_(std::move(parts.window)),
       renderer_(std::move(parts.renderer)),
-      canvas_(std::make_unique<SdlCanvasBackend>(renderer_.get())) {}
+      canvas_(std::make_unique<SdlCanvasBackend>(renderer_.get())) {
+  SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+}
 
 SdlVideo::~SdlVideo() = default;
 
-std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, std::string* error) {
+std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, std::string* error,
+                                                const std::optional<WindowRect>& place) {
   // An earlier offscreen run in this process must not keep the game off the display.
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   uint32_t window_flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  return open(w, h, window_flags, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true,
-              error);
+  WindowRect rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h};
+  if (place) rect = *place;
+  return open(rect, place.has_value(), window_flags,
+              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true, error);
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open_offscreen(std::string* error, int w, int h) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return open(w, h, SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, error);
+  return open({int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h}, false,
+              SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, error);
 }
 
-std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
+std::unique_ptr<SdlVideo> SdlVideo::open(WindowRect rect, bool remembered, uint32_t window_flags,
                                          uint32_t renderer_flags, bool allow_software,
                                          std::string* error) {
   auto fail = [error](const char* what) {
@@ -50,17 +58,24 @@ std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
   parts.video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
   if (!parts.video->ok()) return fail("cannot start SDL video");
 
-  if (w <= 0 || h <= 0) {
+  if (remembered) {
+    std::vector<WindowRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect b;
+      if (SDL_GetDisplayUsableBounds(i, &b) == 0 || SDL_GetDisplayBounds(i, &b) == 0)
+        displays.push_back({b.x, b.y, b.w, b.h});
+    }
+    rect = clamp_to_displays(rect, displays, kMinWindowW, kMinWindowH);
+  } else if (rect.w <= 0 || rect.h <= 0) {
     SDL_Rect usable{0, 0, kScreenW, kScreenH};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     WindowSize size = fit_window_size(usable.w, usable.h);
-    w = size.w;
-    h = size.h;
+    rect.w = size.w;
+    rect.h = size.h;
   }
-  parts.window.reset(SDL_CreateWindow("Pelmaxo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                      h, window_flags));
+  parts.window.reset(SDL_CreateWindow("Pelmaxo", rect.x, rect.y, rect.w, rect.h, window_flags));
   if (!parts.window) return fail("cannot open the window");
-  SDL_SetWindowMinimumSize(parts.window.get(), kScreenW / 8, kScreenH / 8);
+  SDL_SetWindowMinimumSize(parts.window.get(), kMinWindowW, kMinWindowH);
 
   // Our strips, custom blend modes and rotated copies need a real GPU-style renderer.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -81,6 +96,22 @@ std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
   return std::make_unique<SdlVideo>(std::move(parts));
 }
 
+void SdlVideo::note_place() {
+  if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+}
+
+WindowState SdlVideo::state() const {
+  const uint32_t flags = SDL_GetWindowFlags(window_.get());
+  WindowState s{windowed_, (flags & SDL_WINDOW_FULLSCREEN) != 0};
+  if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) {
+    SDL_GetWindowPosition(window_.get(), &s.rect.x, &s.rect.y);
+    SDL_GetWindowSize(window_.get(), &s.rect.w, &s.rect.h);
+  }
+  return s;
+}
+
 void SdlVideo::poll_events(std::vector<InputEvent>& out) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
@@ -93,6 +124,10 @@ void SdlVideo::poll_events(std::vector<InputEvent>& out) {
       if (out[i].type == InputEvent::Type::kKeyDown && out[i].key == Key::kF11) toggle_fullscreen();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       SDL_GetWindowSize(window_.get(), &w, &h);
+    // Going fullscreen resizes the window first: its place is noted only while windowed.
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          event.window.event == SDL_WINDOWEVENT_MOVED))
+      note_place();
   }
   settle_window_size();
 }
@@ -124,6 +159,7 @@ double SdlVideo::refresh_rate() const {
 
 void SdlVideo::toggle_fullscreen() {
   bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) note_place();  // the place to come back to
   SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,25 @@
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/window_size.h"
+#include "platform/sdl/window_state.h"
 #include "runtime/input_event.h"
 #include "runtime/types.h"
 
 namespace pel {
+
+// The smallest window, an eighth of the room each way.
+inline constexpr int kMinWindowW = kScreenW / 8, kMinWindowH = kScreenH / 8;
 
 class SdlVideo {
   struct Parts;  // only the open functions can make one
 
  public:
   // A resizable window titled "Pelmaxo" with a vsynced renderer (OpenGL preferred). With w and
-  // h 0 the window is the largest 9:16 size that fits the display. Null, with *error set,
-  // when there is no display or renderer.
-  static std::unique_ptr<SdlVideo> open_window(int w, int h, bool fullscreen, std::string* error);
+  // h 0 the window is the largest 9:16 size that fits the display. With `place` (a remembered
+  // one) the window opens there instead, moved and shrunk to fit the displays present. Null,
+  // with *error set, when there is no display or renderer.
+  static std::unique_ptr<SdlVideo> open_window(int w, int h, bool fullscreen, std::string* error,
+                                               const std::optional<WindowRect>& place = {});
   // A hidden window on SDL's offscreen driver with the OpenGL renderer, for screenshots
   // without a display. Null, with *error set, when it cannot open.
   static std::unique_ptr<SdlVideo> open_offscreen(std::string* error, int w = kScreenW,
@@ -44,11 +51,16 @@ class SdlVideo {
   SdlCanvasBackend& canvas() { return *canvas_; }
   SDL_Window* window() const { return window_.get(); }
   void toggle_fullscreen();
+  // Where the window is now: its place when not fullscreen (the last one it had before going
+  // fullscreen, when it is), and whether it is fullscreen.
+  WindowState state() const;
 
  private:
-  static std::unique_ptr<SdlVideo> open(int w, int h, uint32_t window_flags,
+  static std::unique_ptr<SdlVideo> open(WindowRect rect, bool remembered, uint32_t window_flags,
                                         uint32_t renderer_flags, bool allow_software,
                                         std::string* error);
+  // Notes the window's place while it is not fullscreen.
+  void note_place();
   // A toggle no window manager carried out leaves SDL at the display's size while the window
   // kept its own: past the grace period SDL is put back to the size the window really has.
   void settle_window_size();
@@ -59,6 +71,7 @@ class SdlVideo {
   std::unique_ptr<SdlCanvasBackend> canvas_;
   SdlEventTranslator events_;
   WindowSizeWatch size_watch_;
+  WindowRect windowed_;
 };
 
 }  // namespace pel
