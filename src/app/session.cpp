@@ -128,6 +128,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
   rt_ = std::make_unique<Runtime>(config);
   game_ = std::make_unique<Game>(*rt_);
   game_->g.HD = options.hd;
+  game_->dev = options.dev;
   install_services(*game_, options.services);
   if (options.trace_memory) rt_->trace().open_memory();
   if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {

@@ -187,6 +187,7 @@ void Fx::on_create() {
 }
 
 void Fx::on_step() {
+  if (!developer_keys(game())) return;
   for (const Vec2& p : rt().input().secondary_presses()) {
     const Vec2 at = rt().screen_to_room(p.x, p.y);
     rt().create("p_metal", at.x, at.y);
@@ -194,9 +195,14 @@ void Fx::on_step() {
 }
 
 void Fx::on_key_pressed(Key key) {
+  if (key == Key::kEscape) ask_to_quit(rt());
+  if (!developer_keys(game())) return;
   if (key == Key::kP) particles = particles != 0 ? 0 : 1;
   if (key == Key::kSpace) rt().room_restart();
-  if (key == Key::kEscape) ask_to_quit(rt());
+}
+
+void Fx::on_wheel(int delta) {
+  if (developer_keys(game())) curl += delta;
 }
 
 void Fx::on_draw() {

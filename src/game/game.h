@@ -21,6 +21,7 @@ class Game : public GameContext {
   std::unique_ptr<AdService> ads;
   std::unique_ptr<Device> device;
   ServiceSettings service_settings;  // identifiers and addresses of the online services
+  bool dev = false;                  // --dev: the developer keys act in every room
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

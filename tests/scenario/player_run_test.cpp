@@ -1,0 +1,129 @@
+// A player's runs through the real binary: where a death leads, which keys a player's
+// keyboard has, and how often the house interstitial comes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "support/game_fixture.h"
+
+namespace pel {
+namespace {
+
+using testing::slurp;
+
+class PlayerRun : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = testing::fresh_dir("player-run"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the game headless on a fresh save folder (with the files given) and keeps the trace.
+  void run(const std::string& args, const std::string& input,
+           const std::vector<std::pair<std::string, std::string>>& saves = {}) {
+    const auto save = dir_ / ("save" + std::to_string(runs_++));
+    std::filesystem::create_directories(save);
+    for (const auto& [file, text] : saves) std::ofstream(save / file) << text;
+    std::ofstream(dir_ / "input.txt") << input;
+    const std::string cmd = std::string(PELMAXO_BIN) + " --headless " + args + " --save-dir " +
+                            save.string() + " --input " + (dir_ / "input.txt").string() +
+                            " --trace " + (dir_ / "trace").string() + " 2>" +
+                            (dir_ / "err").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir_ / "err");
+    trace_ = slurp(dir_ / "trace");
+    save_ = save;
+  }
+  // The frames of the trace's events of one kind, with what follows "ev" in the line.
+  std::vector<long> frames_of(const std::string& ev_and_rest) const {
+    std::vector<long> out;
+    const std::regex line("\\{\"f\":(\\d+),\"ev\":\"" + ev_and_rest);
+    for (auto it = std::sregex_iterator(trace_.begin(), trace_.end(), line);
+         it != std::sregex_iterator(); ++it)
+      out.push_back(std::stol((*it)[1]));
+    return out;
+  }
+  // The rooms entered after the start room, in order.
+  std::vector<std::string> rooms() const {
+    std::vector<std::string> out;
+    const std::regex line("\"ev\":\"room\",\"name\":\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(trace_.begin(), trace_.end(), line);
+         it != std::sregex_iterator(); ++it)
+      if ((*it)[1] != "init") out.push_back((*it)[1]);
+    return out;
+  }
+
+  std::filesystem::path dir_, save_;
+  std::string trace_;
+  int runs_ = 0;
+};
+
+TEST_F(PlayerRun, ADeathInTheEndlessRoomStartsItAgainAndKeepsTheCampaignsLevel) {
+  // From the home screen with level 11 to continue, the endless button, then no input: the
+  // pair dies within a few seconds, every time.
+  run("--frames 900 --ads none", "40 tap 590 470\n", {{"rata.ini", "[rata]\nbivello=30\n"}});
+  const std::vector<std::string> r = rooms();
+  ASSERT_GE(r.size(), 4u);
+  EXPECT_EQ(r[0], "home");
+  for (size_t i = 1; i < r.size(); ++i) EXPECT_EQ(r[i], "game_play") << "room " << i;
+  EXPECT_GE(frames_of("post_score").size(), 6u) << "three deaths, two posts each";
+  EXPECT_TRUE(frames_of("save\",\"file\":\"rata.ini").empty());
+  EXPECT_EQ(slurp(save_ / "rata.ini"), "[rata]\nbivello=30\n");
+}
+
+TEST_F(PlayerRun, TheDeveloperKeysActOnlyWithDev) {
+  // Space where `fx` stands (levels 1 and 0, not 20), R, then N; Q in a run of its own, since
+  // the power form has no left player to take the other keys.
+  const std::string keys =
+      "7 rclick 300 500\n10 down space\n11 up space\n20 down r\n21 up r\n30 down n\n31 up n\n";
+  struct Case {
+    const char* room;
+    std::vector<long> entries;  // with --dev: the frames the room is entered
+    const char* next;
+  };
+  const Case kCases[] = {{"game_playHD1", {5, 10, 20}, "game_playHD2"},
+                         {"game_playHD20", {5, 20}, "levelcomplete7"},
+                         {"game_playHD", {5, 10, 20}, "levelcomplete"}};
+  for (const Case& c : kCases) {
+    for (const bool dev : {false, true}) {
+      SCOPED_TRACE(std::string(c.room) + (dev ? " with --dev" : ""));
+      const std::string args = std::string("--room ") + c.room + (dev ? " --dev" : "");
+      run("--frames 45 " + args, keys);
+      const std::string entered = std::string("room\",\"name\":\"") + c.room + "\"";
+      EXPECT_EQ(frames_of(entered), dev ? c.entries : std::vector<long>{5});
+      EXPECT_EQ(frames_of(std::string("room\",\"name\":\"") + c.next + "\"").size(), dev ? 1u : 0u);
+      EXPECT_EQ(frames_of("create\",\"kind\":\"p_metal\"").size(),
+                dev && std::string(c.room) != "game_playHD20" ? 1u : 0u);
+      // Level 20's N runs the high tier's end, which unlocks the last tier.
+      EXPECT_EQ(frames_of("save\",\"file\":\"data.ini").size(),
+                dev && std::string(c.room) == "game_playHD20" ? 1u : 0u);
+      run("--frames 20 " + args, "10 down q\n11 up q\n");
+      EXPECT_EQ(frames_of("change\",\"id\":\\d+,\"from\":\"player_left\",\"to\":\"power_pleft\""),
+                dev ? std::vector<long>{10} : std::vector<long>{});
+    }
+  }
+}
+
+TEST_F(PlayerRun, RoomZerosDoorAndTheButtonKeysAreADevelopersButTheShowcasesKeepTheirKeys) {
+  // A tap closes what the leaderboard and share buttons open over the room.
+  const std::string keys =
+      "10 down l\n11 up l\n12 tap 360 700\n20 down s\n21 up s\n22 tap 360 700\n"
+      "30 down v\n31 up v\n40 down f\n41 up f\n";
+  run("--frames 45 --room room0 --network on", keys);
+  EXPECT_EQ(rooms(), std::vector<std::string>{"room0"});
+  for (const char* ev : {"show_leaderboard", "open_url", "message"})
+    EXPECT_TRUE(frames_of(ev).empty()) << ev;
+  run("--frames 45 --room room0 --network on --dev", keys);
+  EXPECT_EQ(rooms(), (std::vector<std::string>{"room0", "fx_showcase"}));
+  EXPECT_EQ(frames_of("show_leaderboard").size(), 1u);
+  EXPECT_EQ(frames_of("open_url").size(), 2u);
+  // In the bolt showcase the right button places metal beside the laid-out ones, and N goes on.
+  run("--frames 30 --room fx_showcase1", "10 rclick 300 500\n20 down n\n21 up n\n");
+  EXPECT_EQ(frames_of("create\",\"kind\":\"p_metal\"").back(), 10);
+  EXPECT_EQ(rooms(), (std::vector<std::string>{"fx_showcase1", "fx_showcase"}));
+}
+
+}  // namespace
+}  // namespace pel
