@@ -170,11 +170,12 @@ void Session::step(const std::vector<InputEvent>& events) {
   game_->services->deliver();  // background answers land between frames
   if (!bot_) {
     rt_->step(events);
-    return;
+  } else {
+    frame_events_.assign(events.begin(), events.end());
+    bot_->act(frame_events_);
+    rt_->step(frame_events_);
   }
-  frame_events_.assign(events.begin(), events.end());
-  bot_->act(frame_events_);
-  rt_->step(frame_events_);
+  game_->count_play_frame();
 }
 
 void Session::run_frame(const std::vector<InputEvent>& events) {

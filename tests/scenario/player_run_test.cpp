@@ -125,5 +125,35 @@ TEST_F(PlayerRun, RoomZerosDoorAndTheButtonKeysAreADevelopersButTheShowcasesKeep
   EXPECT_EQ(rooms(), (std::vector<std::string>{"fx_showcase1", "fx_showcase"}));
 }
 
+// Sixty deaths and more in the training room, every card closed as soon as it can be
+// (Enter every half second): with the default interval a card comes at most once every 180
+// seconds of play, which are at least as many frames; with 0 at almost every other death.
+TEST_F(PlayerRun, TheHouseInterstitialComesAtMostOnceEveryIntervalOfPlay) {
+  std::string enter;
+  for (int f = 30; f < 26000; f += 30)
+    enter += std::to_string(f) + " down enter\n" + std::to_string(f + 1) + " up enter\n";
+  std::ofstream(dir_ / "every_time.ini") << "[services]\nad_interval = 0\n";
+  for (const bool every_time : {false, true}) {
+    SCOPED_TRACE(every_time ? "ad_interval = 0" : "the default interval");
+    run("--frames 26000 --room game_playHD --ads ready --seed 2" +
+            (every_time ? " --settings " + (dir_ / "every_time.ini").string() : std::string()),
+        enter, {{"score.ini", "5\n"}});
+    ASSERT_EQ(rooms(), std::vector<std::string>(rooms().size(), "game_playHD"));
+    const size_t deaths = frames_of("post_score").size() / 2;
+    ASSERT_GE(deaths, 60u);
+    const std::vector<long> shown = frames_of("ad_show");
+    if (every_time) {
+      EXPECT_GT(shown.size(), deaths / 3);
+      continue;
+    }
+    ASSERT_GE(shown.size(), 1u);
+    long last = 0;  // the first card waits one interval too
+    for (long f : shown) {
+      EXPECT_GE(f - last, 180 * 60) << "a card at frame " << f;
+      last = f;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pel
