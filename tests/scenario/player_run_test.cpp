@@ -3,12 +3,23 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <vector>
 
 #include "support/game_fixture.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace pel {
 namespace {
@@ -153,6 +164,49 @@ TEST_F(PlayerRun, TheHouseInterstitialComesAtMostOnceEveryIntervalOfPlay) {
       last = f;
     }
   }
+}
+
+// The same seed on a fresh save and on one with a best of 80 and level 20 to continue: the
+// home screens differ only in the band between the title and the buttons' row.
+TEST_F(PlayerRun, HomeShowsTheProgressUnderTheTitleAndNowhereElse) {
+  const std::string no_leaks = "ASAN_OPTIONS=detect_leaks=0 ";  // Mesa's, at unload
+  std::vector<std::vector<unsigned char>> shots;
+  for (const bool progress : {false, true}) {
+    const auto png = dir_ / (progress ? "progress.png" : "fresh.png");
+    std::vector<std::pair<std::string, std::string>> saves;
+    if (progress) saves = {{"score.ini", "80\n"}, {"rata.ini", "[rata]\nbivello=38\n"}};
+    const auto save = dir_ / ("shot" + std::to_string(progress));
+    std::filesystem::create_directories(save);
+    for (const auto& [file, text] : saves) std::ofstream(save / file) << text;
+    const std::string cmd = no_leaks + PELMAXO_BIN + " --headless --frames 120 --save-dir " +
+                            save.string() + " --screenshot 120:" + png.string() + " 2>" +
+                            (dir_ / "err").string();
+    const int status = std::system(cmd.c_str());
+    if (slurp(dir_ / "err").find("offscreen") != std::string::npos)
+      GTEST_SKIP() << "no offscreen renderer here: " << slurp(dir_ / "err");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir_ / "err");
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 1280);
+    shots.emplace_back(data, data + size_t(w) * h * 4);
+    stbi_image_free(data);
+  }
+  // The title's letters end above y 270 and the buttons' glow starts below y 340.
+  int top = 1280, bottom = -1, changed = 0;
+  for (int y = 0; y < 1280; ++y)
+    for (int x = 0; x < 720; ++x)
+      for (int ch = 0; ch < 3; ++ch) {
+        const size_t i = (size_t(y) * 720 + x) * 4 + ch;
+        if (std::abs(shots[0][i] - shots[1][i]) <= 2) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++changed;
+      }
+  EXPECT_GT(changed, 1000) << "the figures show";
+  EXPECT_GE(top, 270);
+  EXPECT_LE(bottom, 340);
 }
 
 }  // namespace
