@@ -21,6 +21,7 @@ inline std::unique_ptr<Session> play_room(CanvasBackend* canvas, const char* roo
   o.room = room;
   o.save_dir = save_dir.empty() ? dir.string() : std::move(save_dir);
   o.canvas = canvas;
+  o.dev = true;  // the busy rooms keep the power form with Q
   auto s = std::make_unique<Session>(o);
   while (s->rt().room_name() != room) s->run_frame();
   return s;

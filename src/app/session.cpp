@@ -143,6 +143,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
   rt_ = std::make_unique<Runtime>(config);
   game_ = std::make_unique<Game>(*rt_);
   game_->g.HD = options.hd;
+  game_->dev = options.dev;
   install_services(*game_, options.services);
   if (options.trace_memory) rt_->trace().open_memory();
   if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {
@@ -184,11 +185,12 @@ void Session::step(const std::vector<InputEvent>& events) {
   game_->services->deliver();  // background answers land between frames
   if (!bot_) {
     rt_->step(events);
-    return;
+  } else {
+    frame_events_.assign(events.begin(), events.end());
+    bot_->act(frame_events_);
+    rt_->step(frame_events_);
   }
-  frame_events_.assign(events.begin(), events.end());
-  bot_->act(frame_events_);
-  rt_->step(frame_events_);
+  game_->count_play_frame();
 }
 
 void Session::run_frame(const std::vector<InputEvent>& events) {

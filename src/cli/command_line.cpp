@@ -12,9 +12,9 @@ namespace pel {
 const char kUsage[] =
     "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--bot] [--window WxH] "
     "[--fullscreen] [--stats]\n"
-    "               [--settings FILE] [--network on|off] [--ads ready|none]\n"
+    "               [--dev] [--settings FILE] [--network on|off] [--ads ready|none]\n"
     "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
-    "               [--bot] [--input FILE] [--trace FILE|-] [--watch KIND]... "
+    "               [--bot] [--dev] [--input FILE] [--trace FILE|-] [--watch KIND]... "
     "[--screenshot FRAME:FILE.png]...\n"
     "               [--device WxH] [--network on|off] [--ads ready|none] [--answer yes|no]\n"
     "               [--audio FILE.wav] [--settings FILE]\n";
@@ -72,6 +72,11 @@ const Flag kFlags[] = {
     {"--bot", Use::kSwitch, Mode::kAny,
      [](const std::string&, CommandLine& o) {
        o.session.bot = true;
+       return std::string();
+     }},
+    {"--dev", Use::kSwitch, Mode::kAny,
+     [](const std::string&, CommandLine& o) {
+       o.session.dev = true;
        return std::string();
      }},
     {"--fullscreen", Use::kSwitch, Mode::kWindow,

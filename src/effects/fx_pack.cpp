@@ -191,6 +191,7 @@ void Fx::on_room_start() {
 }
 
 void Fx::on_step() {
+  if (!developer_keys(game())) return;
   for (const Vec2& p : rt().input().secondary_presses()) {
     const Vec2 at = rt().screen_to_room(p.x, p.y);
     rt().create("p_metal", at.x, at.y);
@@ -198,8 +199,13 @@ void Fx::on_step() {
 }
 
 void Fx::on_key_pressed(Key key) {
+  if (!developer_keys(game())) return;
   if (key == Key::kP) particles = particles != 0 ? 0 : 1;
   if (key == Key::kSpace) rt().room_restart();
+}
+
+void Fx::on_wheel(int delta) {
+  if (developer_keys(game())) curl += delta;
 }
 
 void Fx::on_draw() {

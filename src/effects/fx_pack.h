@@ -48,7 +48,7 @@ class Fx : public GameInstance {
   void on_room_start() override;
   void on_step() override;
   void on_key_pressed(Key key) override;
-  void on_wheel(int delta) override { curl += delta; }
+  void on_wheel(int delta) override;
   void on_draw() override;
 
   // The system and the two spark types.

@@ -47,7 +47,7 @@ class FxShowcaseKeys : public GameInstance {
 class FxDoor : public GameInstance {
  public:
   void on_key_pressed(Key key) override {
-    if (key == Key::kF) rt().room_goto(kLensShowcase);
+    if (key == Key::kF && developer_keys(game())) rt().room_goto(kLensShowcase);
   }
   void on_draw() override {}
 };
@@ -56,6 +56,10 @@ class FxDoor : public GameInstance {
 
 bool is_showcase_room(std::string_view room) {
   return room == kLensShowcase || room == kBoltShowcase;
+}
+
+bool developer_keys(const Game& game) {
+  return game.dev || is_showcase_room(game.rt.room_name());
 }
 
 std::vector<Placement> effects_placements(std::string_view room) {

@@ -1,12 +1,22 @@
 #include "game/game.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "game/room_table.h"
 
 namespace pel {
 
 Game::Game(Runtime& runtime) : rt(runtime) {
   rt.set_context(this);
   rt.set_frame_hook([this] { trace_changes(); });
+}
+
+void Game::count_play_frame() {
+  if (rt.frozen() || !is_play_room(rt.room_name())) return;
+  bool held = false;
+  rt.each_instance([&](const Instance& in) { held = held || (in.modal && in.active); });
+  if (!held) play_seconds += 1.0 / std::max(1, rt.room_speed());
 }
 
 void Game::trace_changes() {

@@ -21,6 +21,14 @@ class Game : public GameContext {
   std::unique_ptr<AdService> ads;
   std::unique_ptr<Device> device;
   ServiceSettings service_settings;  // identifiers and addresses of the online services
+  bool dev = false;                  // --dev: the developer keys act in every room
+  // Seconds spent playing: the frames that run in the play rooms, at their own rate, and not
+  // while the game is held (the quit question, an ad or a box over the room). Simulated time,
+  // so a headless run replays exactly.
+  double play_seconds = 0;
+
+  // Counts one frame that has just run towards play_seconds, if it was play.
+  void count_play_frame();
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

@@ -88,6 +88,15 @@ const std::vector<Key>& keys() {
          s.ads = v == "on";
          return true;
        }},
+      {"ad_interval", "a whole number of seconds from 0 to 3600",
+       [](ServiceSettings& s, std::string_view v) {
+         if (!only(v, "", 4) || v.find_first_not_of("0123456789") != std::string_view::npos)
+           return false;
+         const int seconds = std::atoi(std::string(v).c_str());
+         if (seconds > 3600) return false;
+         s.ad_interval = seconds;
+         return true;
+       }},
   };
   return k;
 }

@@ -22,6 +22,9 @@ struct ServiceSettings {
   std::string ad_app_id = "pelmaxo-house";
   std::optional<bool> network;  // none ("auto"): ask the system
   bool ads = true;              // false: no interstitial is ever loaded
+  // Seconds of play before the house interstitial is ready again (and before the first);
+  // 0: ready whenever one is loaded.
+  int ad_interval = 180;
 };
 
 // The settings in `text`; each problem found is one line in *warnings. A damaged text (a NUL

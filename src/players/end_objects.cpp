@@ -47,7 +47,12 @@ void PlayerBLast0::on_timer(int index) {
   if (vai >= 4) show_interstitial_if_loaded(game());
   G().score = 0;
   rt().sounds().stop_all();
-  rt().room_goto(int(G().roomname));
+  // The endless room is a run of its own: it starts again, and the campaign's room to
+  // continue stays the level it was.
+  if (rt().room_name() == "game_play")
+    rt().room_restart();
+  else
+    rt().room_goto(int(G().roomname));
 }
 
 // --- Level end ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/channels.h"
+#include "effects/fx_rooms.h"
 #include "effects/under_particle.h"
 #include "players/player_touches.h"
 #include "players/wall_zone.h"
@@ -127,7 +128,7 @@ void HomePlayerLeft::on_step() {
 }
 
 void HomePlayerLeft::on_key_pressed(Key key) {
-  if (key == Key::kR) rt().room_restart();
+  if (key == Key::kR && developer_keys(game())) rt().room_restart();
 }
 
 void HomePlayerRight::on_create() {

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "effects/channels.h"
+#include "effects/fx_rooms.h"
 #include "players/freeze.h"
 #include "players/player.h"
 #include "players/player_touches.h"
@@ -54,6 +55,7 @@ void PlayingPlayer::take_power() {
 }
 
 void PlayerLeft::on_key_pressed(Key key) {
+  if (!developer_keys(game())) return;
   if (key == Key::kR)
     rt().room_restart();
   else if (key == Key::kQ)

@@ -10,12 +10,12 @@ namespace {
 // its bolt at the play rooms' height, and the row of sound and online buttons on the floor.
 std::vector<Placement> home_layout() {
   return {
-      {"hoetitle", 360, 200},     {"h_player_right", 399, 770}, {"h_player_left", 322, 770},
-      {"home_lightning", 0, 0},   {"remove_ad11", 130, 470},    {"selectHD", 360, 470},
-      {"selectSD", 590, 470},     {"easyy", 108, 650},          {"mid", 276, 650},
-      {"highh", 444, 650},        {"highh1", 612, 650},         {"soundPlay", 144, 1040},
-      {"leaderboard", 288, 1040}, {"oTwitter", 432, 1040},      {"oFB", 576, 1040},
-      {"pause_controller", 0, 0},
+      {"hoetitle", 360, 200},      {"h_player_right", 399, 770}, {"h_player_left", 322, 770},
+      {"home_lightning", 0, 0},    {"remove_ad11", 130, 470},    {"selectHD", 360, 470},
+      {"selectSD", 590, 470},      {"easyy", 108, 650},          {"mid", 276, 650},
+      {"highh", 444, 650},         {"highh1", 612, 650},         {"soundPlay", 144, 1040},
+      {"leaderboard", 288, 1040},  {"oTwitter", 432, 1040},      {"oFB", 576, 1040},
+      {"home_progress", 360, 292}, {"pause_controller", 0, 0},
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include "effects/fade.h"
 #include "screens/fx_question.h"
+#include "screens/home_progress.h"
 #include "screens/home_title.h"
 #include "screens/menu_caption.h"
 #include "screens/pause.h"
@@ -28,6 +29,7 @@ void register_screen_kinds(Runtime& rt) {
   register_service_buttons(rt);
   register_pause_kinds(rt);
   register_menu_caption(rt);
+  register_home_progress(rt);
 }
 
 }  // namespace pel

@@ -45,6 +45,13 @@ class TierButton : public GameInstance {
 
 }  // namespace
 
+int top_tier_room(double livello) {
+  int room = 1;
+  for (const Tier& t : kTiers)
+    if (livello >= t.shown_from) room = t.room;
+  return room;
+}
+
 void register_tier_buttons(Runtime& rt) {
   for (const Tier& t : kTiers)
     rt.kinds().add(t.kind, {}, [&t] { return std::make_unique<TierButton>(t); });

@@ -9,4 +9,7 @@ namespace pel {
 
 void register_tier_buttons(Runtime& rt);
 
+// The room that the highest tier button shown for `livello` opens (room 1 for none but easyy).
+int top_tier_room(double livello);
+
 }  // namespace pel

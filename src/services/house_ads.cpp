@@ -8,8 +8,13 @@ Notice ad_notice(const char* type, int loaded) {
   return n;
 }
 
-HouseAds::HouseAds(Game& game, ScoreBook& book, std::string player, bool fills)
-    : game_(game), book_(book), player_(std::move(player)), fills_(fills) {}
+HouseAds::HouseAds(Game& game, ScoreBook& book, std::string player, bool fills, int interval)
+    : game_(game),
+      book_(book),
+      player_(std::move(player)),
+      fills_(fills),
+      interval_(interval),
+      due_at_(interval) {}
 
 void HouseAds::start(const std::string& interstitial_id, const std::string& app_id) {
   // A network's ids; the house cards need none, but they say which slot this is.
@@ -31,15 +36,17 @@ void HouseAds::load_interstitial() {
     figures_ = f;
     loading_ = false;
     loaded_ = true;
-    game_.rt.post_notice(ad_notice(kAdLoadNotice, 1));
+    // A card loaded before its time is announced by the status once the time has come.
+    if (ready()) game_.rt.post_notice(ad_notice(kAdLoadNotice, 1));
   });
 }
 
 void HouseAds::show_interstitial() {
   Runtime& rt = game_.rt;
   if (rt.trace().enabled()) rt.trace().begin(rt.frame(), "ad_show").end();
-  if (!loaded_) return;
+  if (!ready()) return;
   loaded_ = false;
+  due_at_ = game_.play_seconds + interval_;
   auto* ad = rt.create_as<HouseInterstitial>("house_interstitial", 0, 0);
   if (!ad) return;
   ad->card = pick_card(game_.g.livello, loads_++);

@@ -1,5 +1,6 @@
 #include "services/service_actions.h"
 
+#include "effects/fx_rooms.h"
 #include "services/addresses.h"
 
 namespace pel {
@@ -29,6 +30,7 @@ void rate_button(Game& game) {
 }
 
 void ServiceKeys::on_key_pressed(Key key) {
+  if (!developer_keys(game())) return;
   if (key == Key::kL) leaderboard_button(game());
   if (key == Key::kS) share_button(game());
   if (key == Key::kV) rate_button(game());

@@ -16,8 +16,8 @@ void share_button(Game& game);
 // Opens the store page, or the non-blocking "no internet".
 void rate_button(Game& game);
 
-// The developer keys, kept by one object in the start room: L, S and V press the three
-// buttons above, so they can be tried in any room.
+// The developer keys, kept by one object in the start room: with --dev, L, S and V press the
+// three buttons above, so they can be tried in any room.
 class ServiceKeys : public GameInstance {
  public:
   void on_create() override { persistent = true; }

@@ -31,8 +31,8 @@ std::vector<Placement> service_placements(std::string_view room) {
 void install_services(Game& game, const ServiceOptions& options) {
   game.service_settings = options.settings;
   auto services = std::make_unique<PlayerServices>(game, options);
-  game.ads =
-      std::make_unique<HouseAds>(game, services->book(), services->player(), options.ads_ready);
+  game.ads = std::make_unique<HouseAds>(game, services->book(), services->player(),
+                                        options.ads_ready, options.settings.ad_interval);
   game.services = std::move(services);
   game.device = std::make_unique<DesktopDevice>(game, options);
 }

@@ -60,18 +60,20 @@ TEST(CommandLine, GoodLinesStoreTheirValues) {
   EXPECT_TRUE(applied.session.services.scripted);
   EXPECT_TRUE(applied.session.services.opener.empty()) << "a headless run opens nothing";
 
-  auto w = parse_command_line(words("--window 360x640 --fullscreen --stats --room home"));
+  auto w = parse_command_line(words("--window 360x640 --fullscreen --stats --room home --dev"));
   ASSERT_EQ(w.outcome, Outcome::kRun) << w.message;
   EXPECT_FALSE(w.options.headless);
   EXPECT_EQ(w.options.window_w, 360);
   EXPECT_EQ(w.options.window_h, 640);
   EXPECT_TRUE(w.options.fullscreen);
   EXPECT_TRUE(w.options.stats);
+  EXPECT_TRUE(w.options.session.dev);
 
   // Defaults: the display's size, the game's own services, the player answering.
   auto d = parse_command_line({});
   ASSERT_EQ(d.outcome, Outcome::kRun);
   EXPECT_EQ(d.options.session.hd, 1);
+  EXPECT_FALSE(d.options.session.dev) << "a player's keyboard has no developer keys";
   EXPECT_TRUE(d.options.network.empty()) << "the settings or the system answer";
   EXPECT_TRUE(d.options.ads.empty());
   EXPECT_FALSE(d.options.session.services.answer.has_value());

@@ -168,6 +168,41 @@ TEST_F(FxTest, KeyPStopsAndRestartsTheSparksAndTheSecondaryButtonPlacesMetal) {
   EXPECT_EQ(placed->y, 400);
 }
 
+// Outside the showcases the controller's keys, wheel and right button are a developer's:
+// a player's Space never restarts a level, nor does a stray wheel bend its bolts.
+TEST_F(FxTest, TheControllersInputsActOutsideTheShowcasesOnlyForADeveloper) {
+  struct Case {
+    const char* room;
+    bool dev;
+    bool acts;
+  };
+  for (Case c : {Case{"game_playHD1", false, false}, Case{"home", false, false},
+                 Case{"game_playHD1", true, true}, Case{kBoltShowcase, false, true}}) {
+    SCOPED_TRACE(std::string(c.room) + (c.dev ? " with --dev" : ""));
+    dev_ = c.dev;
+    start(c.room);
+    Fx* fx = find_fx(rt());
+    ASSERT_NE(fx, nullptr);
+    const int metal = rt().count("p_metal");
+    frame({wheel(3)});
+    press(Key::kP);
+    InputEvent right;
+    right.type = InputEvent::Type::kSecondaryDown;
+    right.x = 300;
+    right.y = 400;
+    frame({right});
+    EXPECT_EQ(fx->curl, c.acts ? 3 : 0);
+    EXPECT_EQ(fx->particles, c.acts ? 0 : 1);
+    EXPECT_EQ(rt().count("p_metal"), metal + (c.acts ? 1 : 0));
+    const int entries = occurrences("\"ev\":\"room\",\"name\":\"" + std::string(c.room));
+    press(Key::kSpace);
+    EXPECT_EQ(occurrences("\"ev\":\"room\",\"name\":\"" + std::string(c.room)),
+              entries + (c.acts ? 1 : 0));
+    TearDown();
+    save_dir_.clear();
+  }
+}
+
 TEST_F(FxTest, ForksEndOnAMetalMarkerInReachOnlyOnSomeOccasions) {
   start("room1");
   Instance* metal = rt().create("p_metal", 260, 300);
@@ -225,6 +260,13 @@ TEST_F(FxTest, TheShowcasesCloseTheRoomOrderAndOpenFromRoomZeroWithAWayBack) {
   EXPECT_EQ(order[order.size() - 3], "room1");
   EXPECT_EQ(order[order.size() - 2], kLensShowcase);
   EXPECT_EQ(order.back(), kBoltShowcase);
+  dev_ = false;
+  start("room0");
+  press(Key::kF);
+  EXPECT_EQ(rt().room_name(), "room0") << "F opens the showcases for a developer only";
+  TearDown();
+  save_dir_.clear();
+  dev_ = true;
   start("room0");
   press(Key::kF);
   EXPECT_EQ(rt().room_name(), kLensShowcase);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/room_table.h"
 #include "support/backdrop_counter.h"
 #include "support/game_fixture.h"
 
@@ -46,22 +47,38 @@ TEST_F(CollisionTest, TwoSquaresOnOneGateScoreOnce) {
   EXPECT_EQ(rt().count("pointHD"), 0);
 }
 
-TEST_F(CollisionTest, DeathRestartsTheRoomToContinueWithScoreZero) {
-  for (const char* room : {"game_playHD", "game_play"}) {
-    SCOPED_TRACE(room);
-    start(room);
+TEST_F(CollisionTest, DeathGoesToTheRoomToContinueOrRestartsTheEndlessRoom) {
+  struct Case {
+    const char* room;
+    const char* campaign;  // the level the campaign continues at, or "" for none
+    int wait;
+    const char* then;
+  };
+  // The training room, with nothing saved, goes to index 1; the endless room starts again
+  // and leaves the campaign's level as it was.
+  const Case kCases[] = {{"game_playHD", "", 100, "game_playHD"},
+                         {"game_playHD", "game_playHD11", 100, "game_playHD11"},
+                         {"game_play", "", 50, "game_play"},
+                         {"game_play", "game_playHD11", 50, "game_play"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.room) + " continuing at " + c.campaign);
+    start(c.room);
+    if (*c.campaign) game().g.roomname = rt().room_by_name(c.campaign)->index;
+    const double roomname = game().g.roomname;
     frame();
     game().g.score = 7;
     drop_on("collision_2", "player_left");
     frame();
     long killed = rt().frame();
-    int wait = std::string(room) == "game_play" ? 50 : 100;
-    frames(wait - 1);
+    frames(c.wait - 1);
     EXPECT_EQ(game().g.score, 7);
     frame();
     EXPECT_EQ(game().g.score, 0);
-    EXPECT_EQ(rt().room(), 1) << "nothing saved: the room to continue is index 1";
-    EXPECT_EQ(rt().frame(), killed + wait);
+    EXPECT_EQ(rt().room_name(), c.then);
+    EXPECT_EQ(rt().frame(), killed + c.wait);
+    EXPECT_EQ(game().g.roomname, roomname);
+    // Only a level room, entering, saves itself as the room to continue.
+    EXPECT_EQ(occurrences("\"file\":\"rata.ini\""), level_of_room(c.then) > 0 ? 1 : 0);
     TearDown();
     save_dir_.clear();
   }

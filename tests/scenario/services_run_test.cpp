@@ -27,7 +27,7 @@ class ServicesRun : public ::testing::Test {
   void run(const std::string& settings, const std::string& args) {
     std::ofstream(dir_ / "settings.ini") << settings;
     std::string cmd = std::string(PELMAXO_BIN) +
-                      " --headless --frames 40 --room room0 --ads none --save-dir " +
+                      " --headless --frames 40 --room room0 --dev --ads none --save-dir " +
                       (dir_ / "save").string() + " --settings " + (dir_ / "settings.ini").string() +
                       " --input " + (dir_ / "input.txt").string() + " --trace " +
                       (dir_ / "trace").string() + " " + args + " 2>" + (dir_ / "err").string();

@@ -94,6 +94,41 @@ TEST_F(MenuTest, TheTitleFlickersThroughItsThreeFramesOnItsTimers) {
   EXPECT_EQ(seen, want);
 }
 
+// The figures under the title, as the home screen draws them from the saved files: the level
+// is the later of the one to continue and the first of the highest tier open.
+TEST_F(MenuTest, HomeShowsTheBestAndTheFurthestLevelAndNothingOnAFreshInstall) {
+  struct Case {
+    const char* score;  // score.ini, "" for none
+    const char* room;   // rata.ini's bivello, "" for none
+    const char* tier;   // data.ini's livello, "" for none
+    std::vector<std::string> shown;
+  };
+  const Case kCases[] = {
+      {"", "", "", {}},
+      {"0", "1", "0", {}},  // the training room with no point is no progress yet
+      {"80", "38", "2", {"BEST 80", "LEVEL 20"}},
+      {"", "1", "3", {"LEVEL 21"}},  // back in the training room after opening high+
+      {"12", "31", "2", {"BEST 12", "LEVEL 16"}},
+      {"7", "", "", {"BEST 7"}},
+      {"garbage", "23", "", {"LEVEL 3"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("score ") + c.score + ", room " + c.room + ", tier " + c.tier);
+    save_dir_ = testing::fresh_dir("screens");
+    if (*c.score) write_save("score.ini", std::string(c.score) + "\n");
+    if (*c.room) write_save("rata.ini", std::string("[rata]\nbivello=") + c.room + "\n");
+    if (*c.tier) write_save("data.ini", std::string("[data]\nlivello=") + c.tier + "\n");
+    restart();
+    frame();
+    std::vector<std::string> shown;
+    for (const auto& t : backend.readable())
+      if (t.text.starts_with("BEST") || t.text.starts_with("LEVEL")) shown.push_back(t.text);
+    EXPECT_EQ(shown, c.shown);
+    session_.reset();
+    std::filesystem::remove_all(save_dir_);
+  }
+}
+
 TEST_F(MenuTest, APressOnPlayReleasedOffItStartsNothing) {
   start_drawn("home");
   Instance& play = button("selectHD");

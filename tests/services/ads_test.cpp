@@ -124,8 +124,52 @@ class HouseAdTest : public ServicesTest {
   void SetUp() override {
     save_dir_ = fresh_dir("house");
     std::ofstream(save_dir_ / "score.ini") << "5\n";
+    services_.settings.ad_interval = 0;  // a card whenever one is loaded
+  }
+  void death() {
+    for (int i = 0; i < 2; ++i)
+      static_cast<PlayerBLast0*>(rt().create("player_b_last0", 360, 800))->vai = 6;
+    frames(100);
+  }
+  void close_ad() {
+    auto* ad = static_cast<HouseInterstitial*>(rt().first("house_interstitial"));
+    ASSERT_NE(ad, nullptr);
+    while (!ad->closable()) frame();
+    tap(HouseInterstitial::kCloseX, HouseInterstitial::kCloseY);
+    frames(2);
   }
 };
+
+// Seconds of play are frames of the play rooms that run: the home screen, the quit question
+// and the card itself do not count.
+TEST_F(HouseAdTest, ACardIsReadyOnlyOnceEveryIntervalOfPlay) {
+  services_.settings.ad_interval = 10;
+  start("home");
+  frames(20 * 60);
+  EXPECT_EQ(game().play_seconds, 0);
+  EXPECT_EQ(game().g.interstitial_loaded, 0);
+  rt().room_goto("game_playHD5");  // where `fx` stands, whose Escape asks the question
+  frames(9 * 60);
+  EXPECT_EQ(game().ads->interstitial_status(), "Not ready") << "loaded, but not yet due";
+  EXPECT_EQ(game().g.interstitial_loaded, 0) << "nor did the load's notice set the flag";
+  press(Key::kEscape);  // the level's own quit question holds the game
+  ASSERT_TRUE(rt().frozen());
+  frames(5 * 60);
+  EXPECT_EQ(game().g.interstitial_loaded, 0);
+  press(Key::kEscape);
+  ASSERT_FALSE(rt().frozen());
+  for (long until = rt().frame() + 600; game().g.interstitial_loaded == 0 && rt().frame() < until;)
+    frame();
+  EXPECT_NEAR(game().play_seconds, 10, 0.05);
+  death();
+  EXPECT_EQ(in_trace("\"ev\":\"ad_show\""), 1);
+  close_ad();
+  const double shown_at = game().play_seconds;
+  EXPECT_EQ(game().g.interstitial_loaded, 0) << "the next card is loaded, not yet due";
+  for (long until = rt().frame() + 900; game().g.interstitial_loaded == 0 && rt().frame() < until;)
+    frame();
+  EXPECT_NEAR(game().play_seconds - shown_at, 10, 0.05);
+}
 
 TEST_F(HouseAdTest, ShownItHoldsTheGameAndClosesOnlyAfterTwoSeconds) {
   start("room0");
@@ -157,9 +201,7 @@ TEST_F(HouseAdTest, ShownItHoldsTheGameAndClosesOnlyAfterTwoSeconds) {
 TEST_F(HouseAdTest, ADeathShowsItOverTheRestartedRoom) {
   start("game_playHD4");
   ASSERT_EQ(game().g.interstitial_loaded, 1);
-  for (int i = 0; i < 2; ++i)
-    static_cast<PlayerBLast0*>(rt().create("player_b_last0", 360, 800))->vai = 6;
-  frames(100);
+  death();
   EXPECT_EQ(in_trace("\"ev\":\"ad_show\""), 1);
   EXPECT_EQ(rt().room_name(), "game_playHD4");  // the level started again under the ad
   EXPECT_TRUE(rt().exists("house_interstitial"));

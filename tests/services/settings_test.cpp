@@ -17,7 +17,7 @@ TEST(Settings, EveryKeyIsReadFromItsSection) {
       "; mine\n[services]\nplayer_name = Ada L\nleaderboard_id = weekly.1\n"
       "share_host = x.com\nshare_link = https://pel.ma/x?r=1\nstore_host = store.example:8443\n"
       "store_app_id = org.example.pel\nad_interstitial_id = ca-app-pub-1/2\n"
-      "ad_app_id = ca-app-pub-1~3\nnetwork = off\nads = off\n",
+      "ad_app_id = ca-app-pub-1~3\nnetwork = off\nads = off\nad_interval = 3600\n",
       &warnings);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   EXPECT_EQ(s.player_name, "Ada L");
@@ -30,7 +30,10 @@ TEST(Settings, EveryKeyIsReadFromItsSection) {
   EXPECT_EQ(s.ad_app_id, "ca-app-pub-1~3");
   EXPECT_EQ(s.network, false);
   EXPECT_FALSE(s.ads);
+  EXPECT_EQ(s.ad_interval, 3600);
   EXPECT_FALSE(parse_settings("[services]\nnetwork = auto\n", &warnings).network.has_value());
+  EXPECT_EQ(parse_settings("[services]\nad_interval = 0\n", &warnings).ad_interval, 0);
+  EXPECT_EQ(ServiceSettings().ad_interval, 180);
 }
 
 // Values that would change what address opens, or are out of range, keep the default.
@@ -74,6 +77,11 @@ TEST(Settings, ARefusedValueKeepsItsDefaultWithOneWarning) {
        [](const ServiceSettings& s) { return s.player_name.empty(); }},
       {"network = maybe", [](const ServiceSettings& s) { return !s.network.has_value(); }},
       {"ads = yes", [](const ServiceSettings& s) { return s.ads; }},
+      {"ad_interval = 3601", [](const ServiceSettings& s) { return s.ad_interval == 180; }},
+      {"ad_interval = -1", [](const ServiceSettings& s) { return s.ad_interval == 180; }},
+      {"ad_interval = 1.5", [](const ServiceSettings& s) { return s.ad_interval == 180; }},
+      {"ad_interval = 60s", [](const ServiceSettings& s) { return s.ad_interval == 180; }},
+      {"ad_interval = 00060", [](const ServiceSettings& s) { return s.ad_interval == 180; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -45,6 +45,7 @@ class GameTest : public ::testing::Test {
     o.trace_memory = true;
     o.services = services_;
     o.bot = bot_;
+    o.dev = dev_;
     o.canvas = canvas_;
     std::string error;
     session_ = std::make_unique<Session>(o, &error);
@@ -107,6 +108,7 @@ class GameTest : public ::testing::Test {
   ServiceOptions services_;  // what start() gives the session's services
   std::unique_ptr<Session> session_;
   bool bot_ = false;                 // the session plays itself
+  bool dev_ = true;                  // the developer keys act (the tests drive rooms with them)
   CanvasBackend* canvas_ = nullptr;  // what the draw handlers draw on; nothing when null
   bool down_[int(Key::kCount)] = {};
 };
