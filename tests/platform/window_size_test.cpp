@@ -133,9 +133,19 @@ TEST(WindowSize, TheWindowOpensAtTheRememberedPlaceAndReportsItsNewSize) {
   video->poll_events(events);
   EXPECT_TRUE(video->state().fullscreen);
   EXPECT_EQ(video->state().rect, (WindowRect{50, 60, 400, 700})) << "its place before fullscreen";
-  // A remembered place off the display comes back on it, no larger than it.
-  video.reset();
-  video = SdlVideo::open_window(0, 0, false, &error, WindowRect{3000, -500, 900, 1600});
+}
+
+// On a server of its own: the fullscreen above may change the display's mode, and the server
+// puts it back in its own time.
+TEST(WindowSize, ARememberedPlaceOffTheDisplayComesBackOnIt) {
+  testing::keep_gl_driver_loaded();
+  BareXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  std::string error;
+  std::vector<InputEvent> events;
+  // No larger than the display, either.
+  auto video = SdlVideo::open_window(0, 0, false, &error, WindowRect{3000, -500, 900, 1600});
   ASSERT_NE(video, nullptr) << error;
   video->poll_events(events);
   EXPECT_EQ(video->state().rect, (WindowRect{380, 0, 900, 1024}));
