@@ -90,8 +90,11 @@ int run_window(pel::CommandLine& o) {
   // first, plain frames show; loops beyond the first follow during play.
   pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
-  auto video = pel::SdlVideo::open_window(o.window_w, o.window_h, o.fullscreen, &error);
+  auto video = pel::SdlVideo::open_window(
+      o.window_w, o.window_h, o.fullscreen || o.session.services.settings.player.fullscreen,
+      &error);
   if (!video) return bad("cannot open a window: " + error);
+  o.session.services.fullscreen = [v = video.get()](bool on) { v->set_fullscreen(on); };
   pel::start_pictures();
   o.session.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture

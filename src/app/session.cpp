@@ -7,6 +7,7 @@
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
+#include "game/player_settings.h"
 #include "runtime/background_work.h"
 #include "services/service_kinds.h"
 
@@ -129,6 +130,8 @@ Session::Session(const SessionOptions& options, std::string* error) {
   game_ = std::make_unique<Game>(*rt_);
   game_->g.HD = options.hd;
   install_services(*game_, options.services);
+  game_->dev = options.dev;
+  apply_player_volumes(*game_);
   if (options.trace_memory) rt_->trace().open_memory();
   if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {
     if (error) *error = "cannot write the trace to " + options.trace_path;

@@ -23,6 +23,7 @@ struct SessionOptions {
   CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
   ServiceOptions services;
   bool bot = false;  // the game plays itself, through the touch halves
+  bool dev = false;  // the developer keys are on
 };
 
 // Pictures and sounds are made once per process, on threads of their own from the first call of

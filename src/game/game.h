@@ -21,6 +21,11 @@ class Game : public GameContext {
   std::unique_ptr<AdService> ads;
   std::unique_ptr<Device> device;
   ServiceSettings service_settings;  // identifiers and addresses of the online services
+  // Where the player's settings are written back: settings_file_name in settings_folder, or in
+  // the save folder when there is none (headless runs without --settings).
+  std::unique_ptr<SaveFolder> settings_folder;
+  std::string settings_file_name = "settings.ini";
+  bool dev = false;  // the developer keys are on (--dev)
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

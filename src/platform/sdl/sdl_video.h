@@ -44,6 +44,7 @@ class SdlVideo {
   SdlCanvasBackend& canvas() { return *canvas_; }
   SDL_Window* window() const { return window_.get(); }
   void toggle_fullscreen();
+  void set_fullscreen(bool on);
 
  private:
   static std::unique_ptr<SdlVideo> open(int w, int h, uint32_t window_flags,
