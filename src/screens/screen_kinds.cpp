@@ -9,6 +9,7 @@
 #include "screens/results.h"
 #include "screens/room_buttons.h"
 #include "screens/service_buttons.h"
+#include "screens/settings_screen.h"
 #include "screens/sound_buttons.h"
 #include "screens/tier_buttons.h"
 #include "screens/transition.h"
@@ -28,6 +29,7 @@ void register_screen_kinds(Runtime& rt) {
   register_service_buttons(rt);
   register_pause_kinds(rt);
   register_menu_caption(rt);
+  rt.kinds().add<SettingsScreen>("settings_screen");
 }
 
 }  // namespace pel
