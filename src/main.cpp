@@ -115,9 +115,12 @@ int run_window(pel::CommandLine& o) {
   const std::optional<pel::WindowState> remembered =
       placed ? std::nullopt : pel::load_window_state(state_dir);
   auto video = pel::SdlVideo::open_window(
-      o.window_w, o.window_h, o.fullscreen || (remembered && remembered->fullscreen), &error,
-      remembered ? std::optional(remembered->rect) : std::nullopt);
+      o.window_w, o.window_h,
+      o.fullscreen || o.session.services.settings.player.fullscreen ||
+          (remembered && remembered->fullscreen),
+      &error, remembered ? std::optional(remembered->rect) : std::nullopt);
   if (!video) return bad("cannot open a window: " + error);
+  o.session.services.fullscreen = [v = video.get()](bool on) { v->set_fullscreen(on); };
   pel::start_pictures();
   o.session.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture

@@ -8,6 +8,7 @@
 
 #include "art/pictures/pictures.h"
 #include "art/sounds/sounds.h"
+#include "game/player_settings.h"
 #include "game/room_table.h"
 #include "runtime/background_work.h"
 #include "runtime/plain_text.h"
@@ -145,6 +146,7 @@ Session::Session(const SessionOptions& options, std::string* error) {
   game_->g.HD = options.hd;
   game_->dev = options.dev;
   install_services(*game_, options.services);
+  apply_player_volumes(*game_);
   if (options.trace_memory) rt_->trace().open_memory();
   if (!options.trace_path.empty() && !rt_->trace().open(options.trace_path)) {
     if (error) *error = "cannot write the trace to " + options.trace_path;

@@ -6,6 +6,7 @@
 
 #include "cli/help.h"
 #include "game/service_settings.h"
+#include "runtime/storage/save_folder.h"
 
 namespace pel {
 
@@ -237,6 +238,16 @@ void apply_service_settings(CommandLine& o, std::vector<std::string>* warnings) 
   ServiceOptions& s = o.session.services;
   s.settings = load_settings(
       o.settings_path.empty() ? settings_path() : std::filesystem::path(o.settings_path), warnings);
+  // The player's settings are written back where they were read. A headless run never touches
+  // the player's own file: without --settings it keeps them in the save folder.
+  if (!o.settings_path.empty() || !o.headless) {
+    s.settings_file = o.settings_path.empty() ? settings_path().string() : o.settings_path;
+  } else {
+    const std::filesystem::path dir = o.session.save_dir.empty()
+                                          ? SaveFolder::default_dir()
+                                          : std::filesystem::path(o.session.save_dir);
+    s.settings.player = load_settings(dir / "settings.ini", warnings).player;
+  }
   if (!o.network.empty())
     s.network = o.network == "on";
   else if (s.settings.network || !o.headless)

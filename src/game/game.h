@@ -29,6 +29,10 @@ class Game : public GameContext {
 
   // Counts one frame that has just run towards play_seconds, if it was play.
   void count_play_frame();
+  // Where the player's settings are written back: settings_file_name in settings_folder, or in
+  // the save folder when there is none (headless runs without --settings).
+  std::unique_ptr<SaveFolder> settings_folder;
+  std::string settings_file_name = "settings.ini";
 
   // Traces every global and the score that changed since the last call.
   void trace_changes();

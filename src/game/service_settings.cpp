@@ -12,6 +12,7 @@ namespace pel {
 namespace {
 
 constexpr std::string_view kSection = "services";
+constexpr std::string_view kPlayerSection = "player";
 constexpr size_t kMaxFileSize = 64 * 1024;
 
 bool only(std::string_view s, std::string_view allowed, size_t max_size) {
@@ -101,7 +102,59 @@ const std::vector<Key>& keys() {
   return k;
 }
 
+bool set_switch(bool& field, std::string_view v) {
+  if (v != "on" && v != "off") return false;
+  field = v == "on";
+  return true;
+}
+
+bool set_volume(int& field, std::string_view v) {
+  const std::optional<double> n = parse_number(v, 0, 100);
+  if (!n || *n != double(int(*n)) || int(*n) % 10 != 0) return false;
+  field = int(*n);
+  return true;
+}
+
+const char* switch_text(bool on) {
+  return on ? "on" : "off";
+}
+
+const std::vector<Key>& player_keys() {
+  static const std::vector<Key> k = {
+      {"music_volume", "0 to 100 in steps of 10",
+       [](ServiceSettings& s, std::string_view v) { return set_volume(s.player.music_volume, v); }},
+      {"effects_volume", "0 to 100 in steps of 10",
+       [](ServiceSettings& s, std::string_view v) {
+         return set_volume(s.player.effects_volume, v);
+       }},
+      {"reduced_flashing", "on or off",
+       [](ServiceSettings& s, std::string_view v) {
+         return set_switch(s.player.reduced_flashing, v);
+       }},
+      {"reduced_shake", "on or off",
+       [](ServiceSettings& s, std::string_view v) {
+         return set_switch(s.player.reduced_shake, v);
+       }},
+      {"fullscreen", "on or off",
+       [](ServiceSettings& s, std::string_view v) { return set_switch(s.player.fullscreen, v); }},
+  };
+  return k;
+}
+
 }  // namespace
+
+std::string with_player_settings(std::string_view file_text, const PlayerSettings& p) {
+  std::string text(file_text);
+  const std::pair<const char*, std::string> values[] = {
+      {"music_volume", std::to_string(p.music_volume)},
+      {"effects_volume", std::to_string(p.effects_volume)},
+      {"reduced_flashing", switch_text(p.reduced_flashing)},
+      {"reduced_shake", switch_text(p.reduced_shake)},
+      {"fullscreen", switch_text(p.fullscreen)},
+  };
+  for (const auto& [key, value] : values) text = ini_text_set(text, kPlayerSection, key, value);
+  return text;
+}
 
 bool valid_host(std::string_view host) {
   std::string_view name = host;
@@ -135,8 +188,11 @@ ServiceSettings parse_settings(std::string_view text, std::vector<std::string>* 
   for (const std::string& section : doc.section_names()) {
     for (const auto& [key, value] : doc.entries(section)) {
       const Key* known = nullptr;
-      if (section == kSection)
-        for (const Key& k : keys())
+      const std::vector<Key>* table = section == kSection         ? &keys()
+                                      : section == kPlayerSection ? &player_keys()
+                                                                  : nullptr;
+      if (table)
+        for (const Key& k : *table)
           if (key == k.name) known = &k;
       if (!known) {
         warnings->push_back("unknown setting [" + printable(section) + "] " + printable(key) +

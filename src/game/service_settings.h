@@ -11,6 +11,17 @@
 
 namespace pel {
 
+// The player's own choices, section [player], changed on the settings screen. The volumes are
+// 0 to 100 in steps of 10; the sound toggle's mute still silences everything.
+struct PlayerSettings {
+  int music_volume = 100;
+  int effects_volume = 100;
+  bool reduced_flashing = false;  // the death and stage flashes at a quarter of their alpha
+  bool reduced_shake = false;     // the death shake at a quarter of its reach
+  bool fullscreen = false;
+  bool operator==(const PlayerSettings&) const = default;
+};
+
 struct ServiceSettings {
   std::string player_name;  // empty: the login name
   std::string leaderboard_id = "pelmaxo_best_runs";
@@ -25,6 +36,7 @@ struct ServiceSettings {
   // Seconds of play before the house interstitial is ready again (and before the first);
   // 0: ready whenever one is loaded.
   int ad_interval = 180;
+  PlayerSettings player;
 };
 
 // The settings in `text`; each problem found is one line in *warnings. A damaged text (a NUL
@@ -36,6 +48,10 @@ std::filesystem::path settings_path();
 // Reads the file; a missing one gives the defaults without a warning.
 ServiceSettings load_settings(const std::filesystem::path& path,
                               std::vector<std::string>* warnings);
+
+// `file_text` (a settings file's text, possibly empty) with the [player] section's keys set
+// to `player`; every other line, comments and the [services] section included, stays as it is.
+std::string with_player_settings(std::string_view file_text, const PlayerSettings& player);
 
 // What a host may be: letters, digits, '-' and '.' in labels, an optional ":port".
 bool valid_host(std::string_view host);

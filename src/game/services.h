@@ -59,6 +59,8 @@ class Device {
   // The answer to a yes/no question given in advance (headless runs); none when the player
   // answers the game's own question on screen.
   virtual std::optional<bool> preset_answer() const = 0;
+  // The window fills the screen or not; a device without a window only records the choice.
+  virtual void set_fullscreen(bool /*on*/) {}
 };
 
 // How a session's services behave: the settings file and what the command line says.
@@ -74,6 +76,10 @@ struct ServiceOptions {
   // asked for, whatever the disk's speed, so a seed and an input replay exactly. The window
   // takes them whenever they are ready instead.
   bool scripted = true;
+  // The file the player's settings are written to; empty: settings.ini in the save folder.
+  std::string settings_file;
+  // Puts the window in or out of fullscreen; unset without a window.
+  std::function<void(bool)> fullscreen;
   // Program that opens addresses; empty: none is started (the trace still shows them).
   std::string opener;
   // Seconds since the epoch for the runs' dates; the system clock when unset.

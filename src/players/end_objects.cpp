@@ -2,6 +2,7 @@
 
 #include "effects/channels.h"
 #include "effects/fade.h"
+#include "game/player_settings.h"
 #include "game/saved_data.h"
 #include "players/freeze.h"
 #include "services/ad_kinds.h"
@@ -98,8 +99,10 @@ Vec2 ShakePlayerDead::rest_corner() const {
 
 void ShakePlayerDead::on_step() {
   const Vec2 rest = rest_corner();
-  rt().view().x = rest.x + rt().random().range(-45, 45);
-  rt().view().y = rest.y + rt().random().range(-45, 45);
+  // Reduced shake narrows the reach only: the same draws of the generator, so a run replays.
+  const double k = shake_scale(game());
+  rt().view().x = rest.x + k * rt().random().range(-45, 45);
+  rt().view().y = rest.y + k * rt().random().range(-45, 45);
 }
 
 void ShakePlayerDead::on_timer(int index) {
@@ -125,7 +128,11 @@ void DeadBlending::on_step() {
 void DeadBlending::on_draw() {
   // Left additive on purpose: what draws after it in the frame stays additive too.
   rt().canvas().set_blend(BlendMode::kAdditive);
+  // Reduced flashing dims the drawing only; the fade keeps its length.
+  const double alpha = image_alpha;
+  image_alpha *= flash_scale(game());
   draw_self();
+  image_alpha = alpha;
 }
 
 void register_end_kinds(Runtime& rt) {

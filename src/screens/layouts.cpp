@@ -7,7 +7,8 @@ namespace pel {
 namespace {
 
 // The home screen: the title, a row of menu / play / endless, the tier row, the still pair on
-// its bolt at the play rooms' height, and the row of sound and online buttons on the floor.
+// its bolt at the play rooms' height, the row of sound and online buttons on the floor, and the
+// settings gear in the corner above the title.
 std::vector<Placement> home_layout() {
   return {
       {"hoetitle", 360, 200},      {"h_player_right", 399, 770}, {"h_player_left", 322, 770},
@@ -15,7 +16,7 @@ std::vector<Placement> home_layout() {
       {"selectSD", 590, 470},      {"easyy", 108, 650},          {"mid", 276, 650},
       {"highh", 444, 650},         {"highh1", 612, 650},         {"soundPlay", 144, 1040},
       {"leaderboard", 288, 1040},  {"oTwitter", 432, 1040},      {"oFB", 576, 1040},
-      {"home_progress", 360, 292}, {"pause_controller", 0, 0},
+      {"home_progress", 360, 292}, {"pause_controller", 0, 0},   {"settings_button", 658, 62},
   };
 }
 

@@ -116,6 +116,20 @@ class RemoveAd11 : public RemoveAd {
   void on_tap_pressed() override { rt().room_goto("menuu"); }
 };
 
+// The gear: the settings over the home screen.
+class SettingsButton : public PressButton {
+ public:
+  SettingsButton() : PressButton(1, 0.9) {}
+  void on_create() override { set_button_look(*this, "spr_settings"); }
+
+ protected:
+  void released() override {
+    rest();
+    rt().sounds().play("button", 1, false);
+    rt().create("settings_screen", 0, 0);
+  }
+};
+
 }  // namespace
 
 void register_room_buttons(Runtime& rt) {
@@ -125,6 +139,7 @@ void register_room_buttons(Runtime& rt) {
   k.add<Object1081>("object1081");
   k.add<RemoveAd>("remove_ad");
   k.add<RemoveAd11>("remove_ad11");
+  k.add<SettingsButton>("settings_button");
 }
 
 }  // namespace pel

@@ -10,6 +10,7 @@
 #include "screens/results.h"
 #include "screens/room_buttons.h"
 #include "screens/service_buttons.h"
+#include "screens/settings_screen.h"
 #include "screens/sound_buttons.h"
 #include "screens/tier_buttons.h"
 #include "screens/transition.h"
@@ -30,6 +31,7 @@ void register_screen_kinds(Runtime& rt) {
   register_pause_kinds(rt);
   register_menu_caption(rt);
   register_home_progress(rt);
+  rt.kinds().add<SettingsScreen>("settings_screen");
 }
 
 }  // namespace pel

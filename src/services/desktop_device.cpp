@@ -12,7 +12,8 @@ DesktopDevice::DesktopDevice(Game& game, const ServiceOptions& options)
       network_(options.network),
       answer_(options.answer),
       display_w_(options.display_w),
-      display_h_(options.display_h) {
+      display_h_(options.display_h),
+      fullscreen_(options.fullscreen) {
   if (!options.opener.empty()) opener_ = std::make_unique<UrlOpener>(options.opener);
 }
 

@@ -23,12 +23,16 @@ class DesktopDevice final : public Device {
     *h = display_h_;
   }
   std::optional<bool> preset_answer() const override { return answer_; }
+  void set_fullscreen(bool on) override {
+    if (fullscreen_) fullscreen_(on);
+  }
 
  private:
   Game& game_;
   std::optional<bool> network_;
   std::optional<bool> answer_;
   int display_w_, display_h_;
+  std::function<void(bool)> fullscreen_;
   std::unique_ptr<UrlOpener> opener_;  // none: addresses are only traced
   bool open_warned_ = false;
 };

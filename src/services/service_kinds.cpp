@@ -30,6 +30,12 @@ std::vector<Placement> service_placements(std::string_view room) {
 
 void install_services(Game& game, const ServiceOptions& options) {
   game.service_settings = options.settings;
+  if (!options.settings_file.empty()) {
+    const std::filesystem::path file(options.settings_file);
+    game.settings_folder = std::make_unique<SaveFolder>(
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+    game.settings_file_name = file.filename().string();
+  }
   auto services = std::make_unique<PlayerServices>(game, options);
   game.ads = std::make_unique<HouseAds>(game, services->book(), services->player(),
                                         options.ads_ready, options.settings.ad_interval);

@@ -348,5 +348,26 @@ TEST(Mixer, SoftClipCurveIsSmoothAndMonotonic) {
   EXPECT_GT(previous, 0.999f);
 }
 
+// Loops are the music, the rest effects; each bus scales its own voices, playing ones too, and
+// the master still silences both.
+TEST(MixerBuses, EachBusScalesItsOwnVoicesAtOnceUnderTheMaster) {
+  const SoundData music = constant(4000, 0.2f), effect = constant(4000, 0.1f);
+  Mixer mixer;
+  mixer.play(music, 1, 10, true);
+  mixer.play(effect, 2, 1, false);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.3f, 2 * kOneStep);
+  mixer.set_bus_gain(Bus::kMusic, 0.5f);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.2f, 2 * kOneStep);
+  mixer.set_bus_gain(Bus::kEffects, 0);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.1f, 2 * kOneStep);
+  mixer.set_bus_gain(Bus::kEffects, 1);
+  mixer.set_master(0);
+  EXPECT_EQ(render(mixer, 1)[0], 0.0f);
+  mixer.set_master(1);
+  mixer.set_bus_gain(Bus::kMusic, 7);  // kept within 0..1
+  EXPECT_EQ(mixer.bus_gain(Bus::kMusic), 1.0f);
+  EXPECT_NEAR(render(mixer, 1)[0], 0.3f, 2 * kOneStep);
+}
+
 }  // namespace
 }  // namespace pel

@@ -206,5 +206,77 @@ TEST(Addresses, ShareAndRateAreBuiltFromTheSettings) {
   EXPECT_TRUE(valid_https_address(rate_address(ServiceSettings())));
 }
 
+TEST(PlayerSettings, EveryKeyIsReadAndARefusedOneKeepsItsDefault) {
+  std::vector<std::string> warnings;
+  const PlayerSettings p = parse_settings(
+                               "[player]\nmusic_volume = 40\neffects_volume = 0\n"
+                               "reduced_flashing = on\nreduced_shake = on\nfullscreen = on\n",
+                               &warnings)
+                               .player;
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(p, (PlayerSettings{40, 0, true, true, true}));
+  struct Case {
+    const char* line;
+    const char* key;
+  };
+  const Case refused[] = {
+      {"music_volume = 55", "music_volume"},
+      {"music_volume = 110", "music_volume"},
+      {"music_volume = -10", "music_volume"},
+      {"effects_volume = 50.5", "effects_volume"},
+      {"effects_volume = loud", "effects_volume"},
+      {"effects_volume =", "effects_volume"},
+      {"reduced_flashing = yes", "reduced_flashing"},
+      {"reduced_shake = 1", "reduced_shake"},
+      {"fullscreen = ON", "fullscreen"},
+  };
+  for (const Case& c : refused) {
+    warnings.clear();
+    const PlayerSettings got =
+        parse_settings(std::string("[player]\n") + c.line + "\n", &warnings).player;
+    EXPECT_EQ(got, PlayerSettings{}) << c.line;
+    ASSERT_EQ(warnings.size(), 1u) << c.line;
+    EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
+  }
+  // A [player] key under [services], and an unknown [player] key, are warned about.
+  warnings.clear();
+  parse_settings("[services]\nmusic_volume = 10\n[player]\nvolume = 10\n", &warnings);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("[services] music_volume"), std::string::npos);
+  EXPECT_NE(warnings[1].find("[player] volume"), std::string::npos);
+}
+
+// Writing the player's section keeps every other byte of the file, and reads back as written.
+TEST(PlayerSettings, WritingKeepsTheRestOfTheFileAsItWas) {
+  const PlayerSettings p{30, 70, true, false, true};
+  const std::string services = "; mine\r\n[services]\r\nplayer_name = Ada\r\n# keep\r\n";
+  struct Case {
+    std::string before, after;
+  };
+  const std::string all =
+      "music_volume = 30\neffects_volume = 70\nreduced_flashing = on\nreduced_shake = off\n"
+      "fullscreen = on\n";
+  const Case cases[] = {
+      {"", "[player]\n" + all},
+      {services, services + "\n[player]\n" + all},
+      // In place, its comments and line ends kept; a missing key after the section's last key.
+      {"[player]\r\n; loud\r\nmusic_volume = 100\r\nfullscreen = off\r\n\r\n[services]\r\n"
+       "ads = off",
+       "[player]\r\n; loud\r\nmusic_volume = 30\r\nfullscreen = on\r\neffects_volume = 70\n"
+       "reduced_flashing = on\nreduced_shake = off\n\r\n[services]\r\nads = off"},
+      // The last line without its line break.
+      {"[player]\nmusic_volume = 0",
+       "[player]\nmusic_volume = 30\neffects_volume = 70\n"
+       "reduced_flashing = on\nreduced_shake = off\nfullscreen = on"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = with_player_settings(c.before, p);
+    EXPECT_EQ(out, c.after) << c.before;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(parse_settings(out, &warnings).player, p);
+    EXPECT_TRUE(warnings.empty()) << c.before;
+  }
+}
+
 }  // namespace
 }  // namespace pel

@@ -195,6 +195,22 @@ Polyline star(float outer, float inner) {
   return s;
 }
 
+// Eight square teeth round a ring, the hub an open circle.
+Icon gear_icon() {
+  constexpr int kTeeth = 8;
+  constexpr float kOuter = 33, kInner = 24, kHalfTooth = 0.17f;  // half a tooth, in radians
+  Polyline rim;
+  for (int i = 0; i < kTeeth; ++i) {
+    const float a = 2 * kPi * float(i) / kTeeth;
+    for (auto [da, r] : {std::pair{-2.1f * kHalfTooth, kInner},
+                         {-kHalfTooth, kOuter},
+                         {kHalfTooth, kOuter},
+                         {2.1f * kHalfTooth, kInner}})
+      rim.push_back({r * std::cos(a + da), r * std::sin(a + da)});
+  }
+  return {{arc(0, 0, 10, 10, 0, 360, 24)}, {rim}};
+}
+
 Icon next_icon() {
   return {{{{-30, -26}, {-6, 0}, {-30, 26}}, {{2, -26}, {26, 0}, {2, 26}}}, {}};
 }
@@ -364,6 +380,7 @@ void add_menu_pictures(PictureBank& bank) {
       [] {
         return pill("spr_answer_no", "NO", kCyan, 220, 96, {1, 1.4f});
       },
+      [] { return round_picture("spr_settings", 36, kViolet, gear_icon()); },
   };
   // Each picture is painted on its own and added in this order, so the bank is the same on
   // every start however the work was shared out.

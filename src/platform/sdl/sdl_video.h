@@ -54,6 +54,7 @@ class SdlVideo {
   // Where the window is now: its place when not fullscreen (the last one it had before going
   // fullscreen, when it is), and whether it is fullscreen.
   WindowState state() const;
+  void set_fullscreen(bool on);
 
  private:
   static std::unique_ptr<SdlVideo> open(WindowRect rect, bool remembered, uint32_t window_flags,

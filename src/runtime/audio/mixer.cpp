@@ -150,6 +150,17 @@ float Mixer::master() const {
   return master_;
 }
 
+void Mixer::set_bus_gain(Bus bus, float gain) {
+  gain = gain > 0 ? std::min(gain, 1.0f) : 0;
+  std::lock_guard lock(mutex_);
+  bus_gains_[int(bus)] = gain;
+}
+
+float Mixer::bus_gain(Bus bus) const {
+  std::lock_guard lock(mutex_);
+  return bus_gains_[int(bus)];
+}
+
 bool Mixer::is_voice_playing(VoiceId voice) const {
   std::lock_guard lock(mutex_);
   return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) {
@@ -169,13 +180,13 @@ int Mixer::active_voices() const {
                            [](const Voice& v) { return v.sound != nullptr; }));
 }
 
-void Mixer::mix_voice(Voice& v, float* out, int frames) {
+void Mixer::mix_voice(Voice& v, float* out, int frames, float bus_gain) {
   const std::vector<Sample>& s = v.sound->samples;
   // A mono sound reads the same samples for both channels.
   const std::vector<Sample>& r = v.sound->right.size() == s.size() ? v.sound->right : s;
   const size_t n = s.size();
   const double end = double(n);
-  const float gain = v.gain * v.sound->gain;
+  const float gain = v.gain * v.sound->gain * bus_gain;
   const PanGains pan = pan_gains(v.pan);
   const float left_gain = gain * pan.left, right_gain = gain * pan.right;
   double pos = v.pos;
@@ -239,7 +250,8 @@ void Mixer::render(float* out, int frames) {
         continue;
       }
     }
-    mix_voice(v, out, frames);
+    // The game's loops are its music; every other sound is an effect.
+    mix_voice(v, out, frames, bus_gains_[int(v.loop ? Bus::kMusic : Bus::kEffects)]);
   }
   const size_t values = 2 * size_t(frames);
   if (scale_within_knee(out, master_, values)) return;

@@ -16,6 +16,10 @@ namespace pel {
 // Identifies one playing voice; 0 means "not playing". Never reused within a run.
 using VoiceId = uint64_t;
 
+// Two groups of voices with a gain each: the music (every looping sound) and the effects
+// (the rest). Both sit under the master volume.
+enum class Bus { kMusic, kEffects };
+
 class Mixer {
  public:
   static constexpr int kVoices = 32;
@@ -42,6 +46,9 @@ class Mixer {
   void resume_all();
   void set_master(float volume);  // 0 silent .. 1 full
   float master() const;
+  // 0 silent .. 1 full; applies at once, to the voices playing too.
+  void set_bus_gain(Bus bus, float gain);
+  float bus_gain(Bus bus) const;
   bool is_playing(SoundId id) const;
   bool is_voice_playing(VoiceId voice) const;
   int active_voices() const;
@@ -65,13 +72,14 @@ class Mixer {
     uint64_t started = 0;  // start order, to pick the oldest of equal priority
   };
   Voice* find_voice(VoiceId voice);
-  static void mix_voice(Voice& voice, float* out, int frames);
+  static void mix_voice(Voice& voice, float* out, int frames, float bus_gain);
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   VoiceId next_handle_ = 1;
   uint64_t start_counter_ = 0;
   float master_ = 1;
+  float bus_gains_[2] = {1, 1};
   bool paused_ = false;
 };
 

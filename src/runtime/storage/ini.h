@@ -43,6 +43,12 @@ class IniDocument {
   int unreadable_lines_ = 0;
 };
 
+// `text` with one key set as the reader would see it, every other byte (comments, blank lines,
+// other sections, line endings) kept: each line of that key in the section is replaced, else
+// the key goes after the section's last key, else the section is appended at the end.
+std::string ini_text_set(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view value);
+
 // Parses a whole decimal number (optional sign, optional fraction, surrounding blanks) within
 // [lo, hi]. Anything else (garbage, NUL bytes, out of range, empty, NaN) is nothing.
 std::optional<double> parse_number(std::string_view text, double lo, double hi);
