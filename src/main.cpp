@@ -147,16 +147,28 @@ int run_window(pel::CommandLine& o) {
   bool quit = false, away = false;
   while (!quit && !session.rt().game_end_requested() && session.trace_ok()) {
     video->poll_events(events);
+    bool leaving = false;
     for (const auto& e : events) {
       if (e.type == pel::InputEvent::Type::kQuit) quit = true;
       // Away from the window the game holds still, its sound too, until focus comes back.
       if (e.type == pel::InputEvent::Type::kFocusLost ||
           e.type == pel::InputEvent::Type::kFocusGained) {
         const bool lost = e.type == pel::InputEvent::Type::kFocusLost;
-        if (lost && !away) away_since = seconds();
+        if (lost && !away) {
+          away_since = seconds();
+          leaving = true;
+        }
         if (!lost && away) away_total += seconds() - away_since;
         speakers->set_paused(away = lost);
       }
+    }
+    if (leaving && away) {
+      // One more frame takes the focus loss to the game, which opens its pause where it can,
+      // so the window shows the held game and its menu while the player is away.
+      session.step(events);
+      events.clear();
+      session.draw();
+      session.finish();
     }
     double now = seconds(), dt = now - last;
     last = now;

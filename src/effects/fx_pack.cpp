@@ -255,7 +255,8 @@ Instance* attractor_within(Runtime& rt, KindId kind, double x, double y, double 
 }
 
 void stand_quit_question(Runtime& rt) {
-  // The home screen and the training room have their own controller on this key. The
+  // The home screen and the rooms the game pauses in have their own controller on this key
+  // (where the game pauses, Escape opens the pause). The
   // question itself is a screen's kind, made by name. It stands from the room's start, not
   // from the key: made then, it would take an id and a trace line from the game that a no
   // goes back to.

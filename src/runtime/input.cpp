@@ -13,7 +13,14 @@ void Input::begin_frame() {
   taps_.clear();
   wheel_.clear();
   secondary_.clear();
+  focus_lost_ = false;
 }
+
+namespace {
+bool inside(const Box& b, double x, double y) {
+  return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+}
+}  // namespace
 
 void Input::apply(const InputEvent& e) {
   using T = InputEvent::Type;
@@ -26,12 +33,17 @@ void Input::apply(const InputEvent& e) {
       physical_[idx(e.key)] = false;
       break;
     case T::kFingerDown:
-      fingers_[e.finger] = {e.x, e.y};
+      fingers_[e.finger] = {e.x, e.y,
+                            std::any_of(dead_zones_.begin(), dead_zones_.end(),
+                                        [&](const Box& b) { return inside(b, e.x, e.y); })};
       pointer_ = {e.x, e.y};
       taps_.push_back({true, e.x, e.y});
       break;
     case T::kFingerMove:
-      if (fingers_.count(e.finger)) fingers_[e.finger] = {e.x, e.y};
+      if (auto f = fingers_.find(e.finger); f != fingers_.end()) {
+        f->second.x = e.x;
+        f->second.y = e.y;
+      }
       pointer_ = {e.x, e.y};
       break;
     case T::kPointerMove:
@@ -51,8 +63,10 @@ void Input::apply(const InputEvent& e) {
       quit_ = true;
       break;
     case T::kFocusLost:
+      focus_lost_ = true;  // the game holds itself with its pause
+      break;
     case T::kFocusGained:
-      break;  // the main loop's business, not the game's
+      break;
   }
 }
 
@@ -60,8 +74,7 @@ void Input::update_virtual_keys() {
   std::fill(std::begin(virtual_), std::end(virtual_), false);
   for (const auto& vk : virtual_keys_)
     for (const auto& [id, f] : fingers_)
-      if (f.x >= vk.rect.left && f.x < vk.rect.right && f.y >= vk.rect.top && f.y < vk.rect.bottom)
-        virtual_[idx(vk.key)] = true;
+      if (!f.on_button && inside(vk.rect, f.x, f.y)) virtual_[idx(vk.key)] = true;
   // Presses and releases come from the combined state, so a finger and a key count alike.
   for (int i = 0; i < int(Key::kCount); ++i) {
     bool now = physical_[i] || virtual_[i];
@@ -99,6 +112,14 @@ void Input::add_virtual_key(Box rect, Key key) {
         vk.rect.right == rect.right && vk.rect.bottom == rect.bottom)
       return;
   virtual_keys_.push_back({rect, key});
+}
+
+void Input::add_dead_zone(Box rect) {
+  for (const Box& b : dead_zones_)
+    if (b.left == rect.left && b.top == rect.top && b.right == rect.right &&
+        b.bottom == rect.bottom)
+      return;
+  dead_zones_.push_back(rect);
 }
 
 void Input::discard_all() {

@@ -29,10 +29,14 @@ class Input {
   // Adding the same rectangle and key again changes nothing.
   void add_virtual_key(Box rect, Key key);
   void clear_virtual_keys() { virtual_keys_.clear(); }
+  // A button over the virtual keys: a finger that goes down inside it holds no virtual key
+  // until it lifts. Adding the same rectangle again changes nothing.
+  void add_dead_zone(Box rect);
   int virtual_key_count() const { return int(virtual_keys_.size()); }
 
   struct Finger {
     double x = 0, y = 0;
+    bool on_button = false;  // went down in a dead zone
   };
   const std::map<int, Finger>& fingers() const { return fingers_; }
   struct Tap {
@@ -47,6 +51,8 @@ class Input {
   // Secondary button presses this frame, in screen units.
   const std::vector<Vec2>& secondary_presses() const { return secondary_; }
   bool quit_requested() const { return quit_; }
+  // The window stopped receiving input among this frame's events.
+  bool focus_lost() const { return focus_lost_; }
 
   // Forgets every held key and finger and this frame's presses, releases, taps and wheel
   // steps, as if nothing were touched; the virtual key rectangles stay.
@@ -71,7 +77,9 @@ class Input {
   Vec2 pointer_{kScreenW / 2.0, kScreenH / 2.0};
   std::vector<Vec2> secondary_;
   std::vector<VirtualKey> virtual_keys_;
+  std::vector<Box> dead_zones_;
   bool quit_ = false;
+  bool focus_lost_ = false;
 };
 
 }  // namespace pel

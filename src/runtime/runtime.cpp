@@ -82,7 +82,7 @@ std::unique_ptr<Instance> Runtime::make(KindId kind) {
 }
 
 void Runtime::trace_create(const Instance& in) {
-  if (trace_.enabled())
+  if (trace_.enabled() && !is_overlay_id(in.id()))
     trace_.begin(frame_, "create")
         .str("kind", in.kind_name())
         .num("id", in.id())
@@ -95,10 +95,18 @@ Instance* Runtime::create(std::string_view kind, double x, double y) {
   return create(this->kind(kind), x, y);
 }
 
+Instance* Runtime::create_overlay(std::string_view kind, double x, double y) {
+  return create_with_id(this->kind(kind), x, y, next_overlay_id_++);
+}
+
 Instance* Runtime::create(KindId kind, double x, double y) {
+  return create_with_id(kind, x, y, next_id_++);
+}
+
+Instance* Runtime::create_with_id(KindId kind, double x, double y, InstanceId id) {
   auto owned = make(kind);
   Instance* in = owned.get();
-  in->id_ = next_id_++;
+  in->id_ = id;
   in->x = in->xprevious = in->xstart = x;
   in->y = in->yprevious = in->ystart = y;
   order_.push_back(std::move(owned));
@@ -115,7 +123,7 @@ void Runtime::destroy(Instance& inst) {
   inst.alive_ = false;
   by_id_.erase(inst.id_);
   dirty_ = true;
-  if (trace_.enabled())
+  if (trace_.enabled() && !is_overlay_id(inst.id_))
     trace_.begin(frame_, "destroy").str("kind", inst.kind_name()).num("id", inst.id_).end();
   inst.on_destroy();
 }

@@ -62,6 +62,11 @@ class Runtime {
   T* create_as(std::string_view kind, double x, double y) {
     return dynamic_cast<T*>(create(kind, x, y));
   }
+  // A screen over a held game, outside the game's own count: its id comes from a range of its
+  // own and neither its creation nor its removal is traced, so once it is gone the game's ids
+  // and trace go on as if it had never stood.
+  Instance* create_overlay(std::string_view kind, double x = 0, double y = 0);
+  static bool is_overlay_id(InstanceId id) { return id >= kFirstOverlayId; }
   // Runs the destroy handler at once; the instance is skipped from then on.
   void destroy(Instance& inst);
   // Keeps the id, position, motion and timers (the new kind sets its own looks); runs the old
@@ -220,6 +225,7 @@ class Runtime {
   void apply_freeze();
   void draw_backdrop(PictureId backdrop);
   std::unique_ptr<Instance> make(KindId kind);
+  Instance* create_with_id(KindId kind, double x, double y, InstanceId id);
   void trace_create(const Instance& in);
 
   PictureSource pictures_;
@@ -240,6 +246,8 @@ class Runtime {
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a kind change mid-handler
   std::unordered_map<InstanceId, Instance*> by_id_;
   InstanceId next_id_ = 100001;
+  static constexpr InstanceId kFirstOverlayId = 2000000001;
+  InstanceId next_overlay_id_ = kFirstOverlayId;
   bool dirty_ = false;
 
   std::vector<RoomDef> rooms_;

@@ -1,5 +1,6 @@
 // Where the screens' kinds stand in each room. The buttons are round pictures centred on
 // their places; the tier buttons are pills.
+#include "screens/pause.h"
 #include "screens/screen_kinds.h"
 
 namespace pel {
@@ -16,7 +17,7 @@ std::vector<Placement> home_layout() {
       {"selectSD", 590, 470},      {"easyy", 108, 650},          {"mid", 276, 650},
       {"highh", 444, 650},         {"highh1", 612, 650},         {"soundPlay", 144, 1040},
       {"leaderboard", 288, 1040},  {"oTwitter", 432, 1040},      {"oFB", 576, 1040},
-      {"home_progress", 360, 292}, {"pause_controller", 0, 0},   {"settings_button", 658, 62},
+      {"home_progress", 360, 292}, {"settings_button", 658, 62},
   };
 }
 
@@ -41,15 +42,12 @@ std::vector<Placement> closing_layout() {
   };
 }
 
-}  // namespace
-
-std::vector<Placement> screen_placements(std::string_view room) {
+std::vector<Placement> room_screens(std::string_view room) {
   // The texts draw at their own fixed places; the instances only need to exist.
   const Placement next{"object1081", 360, 1030};
   if (room == "home") return home_layout();
   if (room == "menuu") return menu_layout();
   if (room == "voto") return closing_layout();
-  if (room == "game_playHD") return {{"pause_controller", 0, 0}};
   if (room == "levelcompletemid") return {{"scritte1", 0, 0}, next};
   if (room == "levelcompleteehigh") return {{"scritte2", 0, 0}, next};
   // These two run a tier's end and lead on by themselves.
@@ -58,6 +56,16 @@ std::vector<Placement> screen_placements(std::string_view room) {
   if (room.starts_with("levelcomplete")) return {{"scritte", 0, 0}, {"last_score", 0, 0}, next};
   if (room == "room0" || room == "room1") return {{"oController", 0, 0}};
   return {};
+}
+
+}  // namespace
+
+std::vector<Placement> screen_placements(std::string_view room) {
+  std::vector<Placement> out = room_screens(room);
+  // The back key's controller: the quit question on the home screen, the pause where the
+  // game pauses.
+  if (room == "home" || pauses_in(std::string(room))) out.push_back({"pause_controller", 0, 0});
+  return out;
 }
 
 }  // namespace pel

@@ -36,14 +36,28 @@ Box QuitQuestion::no_box() const {
           m.x + kAnswerDx + kAnswerHalfW, m.y + kAnswerDy + kAnswerHalfH};
 }
 
+void QuitQuestion::hold() {
+  if (holding_) return;
+  holding_ = true;
+  held_frame_ = rt().frame();
+  rt().sounds().pause_all();
+  rt().deactivate_all_except(*this);
+}
+
+void QuitQuestion::release() {
+  holding_ = false;
+  free_snapshot();
+  rt().sounds().resume_all();
+  rt().activate_all();
+}
+
 void QuitQuestion::ask() {
   if (asking_) return;
+  hold();
   asking_ = true;
   opened_frame_ = rt().frame();
   pressed_ = -1;
   preset_ = game().device->preset_answer();
-  rt().sounds().pause_all();
-  rt().deactivate_all_except(*this);
   if (rt().trace().enabled())
     rt().trace().begin(rt().frame(), "question").str("text", kQuitQuestion).end();
 }
@@ -57,9 +71,11 @@ void QuitQuestion::answer(bool yes) {
     rt().game_end();
     return;
   }
-  free_snapshot();
-  rt().sounds().resume_all();
-  rt().activate_all();
+  answered_no();
+}
+
+void QuitQuestion::answered_no() {
+  release();
   resumed();
 }
 
@@ -125,7 +141,7 @@ void QuitQuestion::draw_still_game() {
   // only for its handlers (a window's catch-up frame, a headless frame not photographed), the
   // panel stands over the bare backdrop instead. Redrawing the frozen instances would spend
   // random numbers and change the game that a no resumes.
-  if (rt().frame() == opened_frame_) {
+  if (rt().frame() == held_frame_) {
     // Still the live frame: everything behind this front-most draw is in the world image.
     new_snapshot();
     if (snapshot_ != kNoSurface) snapshot_owner_->capture_world(snapshot_);

@@ -28,9 +28,19 @@ class QuitQuestion : public GameInstance {
   Box no_box() const;
 
  protected:
+  // Pauses every sound and freezes every other instance at the end of this frame, whose
+  // picture the still game then shows.
+  void hold();
+  // Asks the question, holding the game first unless it is held already.
   void ask();
+  bool holding() const { return holding_; }
+  // Resumes the sounds and wakes everything at the end of this frame.
+  void release();
+  // After a no: by default the game goes on (release, then resumed()).
+  virtual void answered_no();
   // Runs after a no, once the sounds are resumed and the wake-up is asked for.
   virtual void resumed() {}
+  long held_frame() const { return held_frame_; }
   // The panel with the question and the two answers, centred on view 0.
   void draw_panel();
   // The game as it stood when the question opened, dimmed, under the panel: the still world
@@ -51,7 +61,9 @@ class QuitQuestion : public GameInstance {
  private:
   void answer(bool yes);
   bool asking_ = false;
-  long opened_frame_ = -1;
+  bool holding_ = false;
+  long held_frame_ = -1;    // the frame the hold began in, the one the still picture shows
+  long opened_frame_ = -1;  // the frame the question opened in
   std::optional<bool> preset_;
   int pressed_ = -1;  // the answer a finger went down on: 1 yes, 0 no
 };

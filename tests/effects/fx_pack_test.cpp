@@ -277,7 +277,8 @@ TEST_F(FxTest, TheShowcasesCloseTheRoomOrderAndOpenFromRoomZeroWithAWayBack) {
 }
 
 TEST_F(FxTest, EscapeAsksTheQuitQuestionOnceAndANoGoesOn) {
-  for (const char* room : {"game_playHD1", "home", kLensShowcase}) {
+  // Where the game pauses, Escape opens the pause instead (the pause's own tests).
+  for (const char* room : {"menuu", "home", kLensShowcase}) {
     start(room);
     const int questions = rt().count("fx_question");
     const auto asked = [&] {

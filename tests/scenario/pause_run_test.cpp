@@ -1,5 +1,5 @@
-// The quit question answered "no" holds the game: the real binary's trace with the held
-// stretch is the trace without it, shifted by the held frames.
+// The pause resumed, or the quit question answered "no", holds the game: the real binary's
+// trace with the held stretch is the trace without it, shifted by the held frames.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -46,9 +46,11 @@ std::string text(const Line& l) {
 struct Held {
   const char* room;
   bool bot;
-  const char* how;  // "keys": Escape to ask, Escape to answer no; else --answer no
-  long opened;      // the frame the key goes down
-  long frames;      // held: the frames after the opening one, through the answer's
+  // "pause": Escape pauses, Escape resumes; "pause-enter": Escape pauses, Enter on the focused
+  // Resume; "question": Escape asks, Escape answers no; "answer": Backspace asks, --answer no
+  const char* how;
+  long opened;  // the frame the key goes down
+  long frames;  // held: the frames after the opening one, through the answer's
 };
 
 void PrintTo(const Held& h, std::ostream* os) {
@@ -81,34 +83,39 @@ TEST_P(HeldRun, GoesOnExactlyWhereItStopped) {
   const Held& h = GetParam();
   constexpr long kFrames = 720;
   const std::string script = (dir_ / "input.txt").string();
+  const std::string how = h.how;
+  const bool pause = how.starts_with("pause");
+  const char* open_key = how == "answer" ? "backspace" : "escape";
+  const char* close_key = how == "pause-enter" ? "enter" : "escape";
   std::string extra;
-  if (std::string(h.how) == "keys") {
-    std::ofstream(script) << h.opened << " down escape\n"
-                          << h.opened + 1 << " up escape\n"
-                          << h.opened + h.frames << " down escape\n"
-                          << h.opened + h.frames + 1 << " up escape\n";
-  } else {
-    std::ofstream(script) << h.opened << " down escape\n" << h.opened + 1 << " up escape\n";
-    extra = " --answer no";
+  {
+    std::ofstream in(script);
+    in << h.opened << " down " << open_key << "\n" << h.opened + 1 << " up " << open_key << "\n";
+    if (how == "answer")
+      extra = " --answer no";
+    else
+      in << h.opened + h.frames << " down " << close_key << "\n"
+         << h.opened + h.frames + 1 << " up " << close_key << "\n";
   }
   const std::vector<Line> plain = run("plain", kFrames, "");
   const std::vector<Line> held = run("held", kFrames + h.frames, extra + " --input " + script);
 
+  const std::string opens = pause ? "pause" : "question", closes = pause ? "resume" : "answer";
   std::vector<std::string> expected, got;
   for (const Line& l : plain)
     if (l.ev != "end") expected.push_back(text(l));
-  bool asked = false, answered = false;
+  bool opened = false, closed = false;
   for (Line l : held) {
-    if (l.ev == "question") asked = l.f == h.opened;
-    if (l.ev == "answer")
-      answered = l.f == h.opened + h.frames && l.rest.find("\"no\"") != std::string::npos;
-    if (l.ev == "question" || l.ev == "answer" || l.ev == "end") continue;
+    if (l.ev == opens) opened = l.f == h.opened;
+    if (l.ev == closes)
+      closed = l.f == h.opened + h.frames && (pause || l.rest.find("\"no\"") != std::string::npos);
+    if (l.ev == opens || l.ev == closes || l.ev == "end") continue;
     if (l.f > h.opened && l.f <= h.opened + h.frames) continue;  // the held frames
     if (l.f > h.opened) l.f -= h.frames;
     got.push_back(text(l));
   }
-  ASSERT_TRUE(asked && answered) << "the question opened at " << h.opened << " and a no came "
-                                 << h.frames << " frames later";
+  ASSERT_TRUE(opened && closed) << opens << " at " << h.opened << " and " << closes << " "
+                                << h.frames << " frames later";
   ASSERT_GT(expected.size(), 2000u);
   for (size_t i = 0; i < std::min(expected.size(), got.size()); ++i)
     ASSERT_EQ(got[i], expected[i]) << "line " << i << " of the shifted trace";
@@ -116,17 +123,19 @@ TEST_P(HeldRun, GoesOnExactlyWhereItStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RoomsAndBot, HeldRun,
-                         ::testing::Values(Held{"game_playHD", false, "keys", 300, 30},
-                                           Held{"game_playHD", true, "keys", 300, 30},
-                                           Held{"game_playHD7", false, "keys", 300, 30},
-                                           Held{"game_playHD7", true, "keys", 300, 30},
-                                           Held{"home", false, "keys", 300, 30},
-                                           Held{"home", true, "keys", 300, 30},
-                                           Held{"game_playHD", true, "answer", 250, 1},
-                                           Held{"game_playHD7", true, "answer", 250, 1}),
+                         ::testing::Values(Held{"game_playHD", false, "pause", 300, 30},
+                                           Held{"game_playHD", true, "pause", 300, 30},
+                                           Held{"game_playHD7", false, "pause", 300, 30},
+                                           Held{"game_playHD7", true, "pause-enter", 300, 30},
+                                           Held{"game_playHD25", true, "pause", 300, 30},
+                                           Held{"game_play", true, "pause-enter", 300, 30},
+                                           Held{"home", false, "question", 300, 30},
+                                           Held{"home", true, "question", 300, 30},
+                                           Held{"game_playHD", true, "answer", 250, 1}),
                          [](const ::testing::TestParamInfo<Held>& p) {
                            return std::string(p.param.room) + (p.param.bot ? "_bot_" : "_") +
-                                  p.param.how;
+                                  (std::string(p.param.how) == "pause-enter" ? "pause_enter"
+                                                                             : p.param.how);
                          });
 
 }  // namespace

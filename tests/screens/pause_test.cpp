@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "effects/fade.h"
 #include "screens/screens_fixture.h"
 
 namespace pel {
@@ -31,8 +34,9 @@ TEST_F(PauseTest, TheBackKeyAsksOnTheHomeScreenAndInTheTrainingRoomOnly) {
     bool asks;
   };
   const Case cases[] = {
-      {"home", Key::kBackspace, true},          {"home", Key::kEscape, true},
-      {"game_playHD", Key::kBackspace, true},   {"game_playHD", Key::kEscape, true},
+      {"home", Key::kBackspace, true},
+      {"home", Key::kEscape, true},
+      {"game_playHD", Key::kBackspace, true},
       {"game_playHD1", Key::kBackspace, false},
   };
   for (const Case& c : cases) {
@@ -185,38 +189,174 @@ TEST_F(PauseTest, TheQuestionShowsTheStillGameDimmedUnderItsPanel) {
   EXPECT_EQ(backend.holds.size(), surfaces) << "the still picture is freed after a no";
 }
 
-TEST_F(PauseTest, ThePauseOverlayHoldsTheGameBehindItsOwnStillPictureUntilANo) {
-  start_drawn("game_playHD");
-  const size_t surfaces = backend.holds.size();
-  rt().create("pause", 0, 0);
-  frames(2);
-  EXPECT_TRUE(rt().frozen());
-  EXPECT_FALSE(the("player_left").active);
-  EXPECT_EQ(backend.holds.size(), surfaces + 1) << "its snapshot";
-  ASSERT_EQ(backend.surface_draws.size(), 1u);
-  bool paused_text = false;
-  for (const auto& t : backend.readable())
-    paused_text |= t.text == "GAME PAUSED \n Press SPACE to unpause";
-  EXPECT_TRUE(paused_text);
-  press(Key::kEscape);  // answered no; everything wakes at the end of that frame
-  EXPECT_FALSE(rt().exists("pause"));
-  EXPECT_FALSE(rt().frozen());
-  EXPECT_EQ(backend.holds.size(), surfaces);
+// --- The pause ------------------------------------------------------------------------------
+
+class PausedGame : public PauseTest {
+ protected:
+  Pause* pause() { return static_cast<Pause*>(rt().first("pause")); }
+  // Escape in a room the game pauses in; the pause holds from the end of that frame.
+  void open(const std::string& room) {
+    restart(room);
+    frames(30);
+    press(Key::kEscape);
+  }
+  long occurrences(const std::string& needle) {
+    long n = 0;
+    for (size_t at = trace().find(needle); at != std::string::npos;
+         at = trace().find(needle, at + 1))
+      ++n;
+    return n;
+  }
+  long traced(const std::string& ev) { return occurrences("\"ev\":\"" + ev + "\""); }
+};
+
+TEST_F(PausedGame, EscapeOpensThePauseInEveryPlayRoomAndOnTheLevelCompleteScreens) {
+  std::vector<std::string> rooms = {"game_playHD",    "game_play",        "levelcomplete",
+                                    "levelcomplete3", "levelcompletemid", "levelcompleteehigh"};
+  for (int level = 1; level <= 25; ++level) rooms.push_back("game_playHD" + std::to_string(level));
+  for (const std::string& room : rooms) {
+    SCOPED_TRACE(room);
+    open(room);
+    ASSERT_NE(pause(), nullptr);
+    EXPECT_TRUE(rt().frozen());
+    EXPECT_EQ(traced("pause"), 1);
+    EXPECT_EQ(occurrences("\"kind\":\"pause\""), 0) << "the pause stands outside the game's count";
+    EXPECT_FALSE(asking()) << "Escape pauses where Backspace asks";
+  }
+  for (const char* room : {"home", "menuu"}) {
+    SCOPED_TRACE(room);
+    open(room);
+    EXPECT_EQ(pause(), nullptr);
+  }
 }
 
-TEST_F(PauseTest, ALostOverlayPictureLetsTheGameDrawOnceAndFreezesItAgain) {
-  start_drawn("game_playHD");
-  backend.refuse_surfaces = true;
-  rt().create("pause", 0, 0);
-  backend.refuse_surfaces = false;
-  frame();  // its draw finds no picture: everything wakes to be drawn once more
+TEST_F(PausedGame, TheMenuIsWorkedByKeysAndByTaps) {
+  open("game_playHD7");
+  frame();
+  EXPECT_EQ(pause()->focus(), Pause::kResume);
+  press(Key::kUp);  // round to the last entry
+  EXPECT_EQ(pause()->focus(), Pause::kQuit);
+  press(Key::kUp);
+  EXPECT_EQ(pause()->focus(), Pause::kSettings);
+  press(Key::kDown);
+  EXPECT_EQ(pause()->focus(), Pause::kQuit);
+  press(Key::kDown);
+  EXPECT_EQ(pause()->focus(), Pause::kResume);
+  // A tap that leaves the entry it went down on chooses nothing.
+  const Box resume = pause()->entry_box(Pause::kResume);
+  finger(Type::kFingerDown, resume.left + 10, resume.top + 10);
+  finger(Type::kFingerUp, resume.left + 10, resume.bottom + 60);
+  EXPECT_NE(pause(), nullptr);
+  tap_box(resume);
+  EXPECT_EQ(pause(), nullptr);
+  EXPECT_EQ(traced("resume"), 1);
+  frame();
   EXPECT_FALSE(rt().frozen());
-  const Instance& left = the("player_left");
-  EXPECT_TRUE(left.active);
-  frame();  // timer 0 redraws the new picture and freezes the game again
+}
+
+TEST_F(PausedGame, RestartStartsTheRoomAfreshWithItsSoundsGoingOn) {
+  open("game_playHD7");
+  game().g.score = 4;
+  const long entered = frame_of_room_entry("game_playHD7");
+  press(Key::kDown);
+  press(Key::kEnter);
+  EXPECT_GT(frame_of_room_entry("game_playHD7"), entered);
+  EXPECT_EQ(game().g.score, 0);
+  EXPECT_FALSE(rt().frozen());
+  EXPECT_EQ(pause(), nullptr);
+  EXPECT_EQ(traced("resume"), 0) << "the room change is what the trace shows";
+  frames(10);
+  EXPECT_TRUE(the("player_left").active);
+  std::vector<float> out(4096);
+  rt().mixer().render(out.data(), 2048);
+  EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.01f) << "the new room's music plays";
+}
+
+TEST_F(PausedGame, HomeGoesThroughTheRedFadeWithTheGameHeldUnderIt) {
+  open("game_playHD7");
+  press(Key::kDown);
+  press(Key::kDown);
+  press(Key::kEnter);
+  ASSERT_TRUE(rt().exists("oFade"));
+  const Color red = static_cast<OFade*>(rt().first("oFade"))->color;
+  EXPECT_TRUE(red.r == 255 && red.g == 0 && red.b == 0);
+  frames(20);
+  EXPECT_TRUE(rt().frozen()) << "the game does not play on under the fade";
+  EXPECT_EQ(rt().room_name(), "game_playHD7");
+  frames(15);
+  EXPECT_EQ(rt().room_name(), "home");
+  EXPECT_FALSE(rt().frozen());
+}
+
+TEST_F(PausedGame, QuitAsksAndANoGoesBackToTheMenuAYesEndsWithTheSavesKept) {
+  open("game_playHD7");
+  press(Key::kUp);
+  press(Key::kEnter);
+  EXPECT_TRUE(pause()->asking());
+  press(Key::kEscape);  // no
+  ASSERT_NE(pause(), nullptr) << "back to the menu";
+  EXPECT_FALSE(pause()->asking());
   EXPECT_TRUE(rt().frozen());
-  EXPECT_FALSE(left.active);
-  ASSERT_EQ(backend.surface_draws.size(), 1u);
+  EXPECT_FALSE(rt().game_end_requested());
+
+  ServiceOptions yes = no_ads();
+  yes.answer = true;
+  restart("game_playHD7", yes);
+  frames(30);
+  press(Key::kEscape);
+  EXPECT_FALSE(rt().game_end_requested()) << "the preset answer is for the question only";
+  press(Key::kUp);
+  press(Key::kEnter);
+  frame();
+  EXPECT_TRUE(rt().game_end_requested());
+  restart();
+  EXPECT_EQ(game().g.roomname, rt().room_by_name("game_playHD7")->index);
+}
+
+// The settings screen opens over the pause, takes the keys while it is open, and the menu is
+// back once it closes.
+TEST_F(PausedGame, SettingsOpensTheSettingsScreenOverThePause) {
+  open("game_playHD7");
+  press(Key::kUp);
+  press(Key::kUp);
+  EXPECT_EQ(pause()->focus(), Pause::kSettings);
+  press(Key::kEnter);
+  ASSERT_TRUE(rt().exists(Pause::kSettingsKind));
+  ASSERT_NE(pause(), nullptr) << "the pause stays under it";
+  press(Key::kEscape);  // the screen's, not the pause's
+  EXPECT_FALSE(rt().exists(Pause::kSettingsKind));
+  ASSERT_NE(pause(), nullptr);
+  EXPECT_TRUE(rt().frozen());
+  press(Key::kEscape);
+  EXPECT_EQ(pause(), nullptr) << "the menu works again";
+}
+
+TEST_F(PausedGame, TheCornerButtonPausesAndIsNoTouchOfTheRightHalf) {
+  restart("game_playHD7");
+  frames(30);
+  const double x = (kPauseButton.left + kPauseButton.right) / 2;
+  const double y = (kPauseButton.top + kPauseButton.bottom) / 2;
+  finger(Type::kFingerDown, x, y);
+  EXPECT_FALSE(rt().input().held(Key::kRight));
+  finger(Type::kFingerUp, x, y);
+  ASSERT_NE(pause(), nullptr);
+  press(Key::kEscape);
+  frame();
+  finger(Type::kFingerDown, x, y + 300);  // the right half just under it
+  EXPECT_TRUE(rt().input().held(Key::kRight));
+  finger(Type::kFingerUp, x, y + 300);
+  EXPECT_EQ(pause(), nullptr);
+}
+
+TEST_F(PausedGame, LosingTheWindowsFocusPausesWhereEscapeWould) {
+  for (const char* room : {"game_playHD7", "levelcomplete", "home"}) {
+    SCOPED_TRACE(room);
+    restart(room);
+    frames(30);
+    session_->run_frame({{Type::kFocusLost}});
+    EXPECT_EQ(pause() != nullptr, std::string(room) != "home");
+    EXPECT_FALSE(asking());
+  }
 }
 
 }  // namespace

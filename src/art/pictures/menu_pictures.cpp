@@ -318,9 +318,14 @@ Picture trophy() {
   return framed("spr_remove_ad", {layer.image()}, 300, 300);
 }
 
-// The quit question's panel: dark glass in a violet tube frame.
-Picture question_panel() {
-  constexpr float kW = 600, kH = 400, kRadius = 36;
+Icon pause_icon() {
+  return {{},
+          {{{-20, -26}, {-6, -26}, {-6, 26}, {-20, 26}}, {{6, -26}, {20, -26}, {20, 26}, {6, 26}}}};
+}
+
+// The quit question's panel and the pause menu's: dark glass in a violet tube frame.
+Picture glass_panel(std::string name, float kW, float kH) {
+  constexpr float kRadius = 36;
   const TubeLook frame{4.5f, kViolet, 11};
   const float margin = reach_of(frame) + 2;
   const int pw = int(kW + 2 * margin), ph = int(kH + 2 * margin);
@@ -336,7 +341,7 @@ Picture question_panel() {
       layer.blend(x, y, fade(mix(kViolet, kCyan, t), (0.12f - 0.08f * t) * k), Blend::kOver);
     }
   neon_tube(layer, field_of(pw, ph, {rounded_rect(cx, cy, kW, kH, kRadius)}, true, frame), frame);
-  return framed("spr_question_panel", {layer.image()}, kW, kH);
+  return framed(std::move(name), {layer.image()}, kW, kH);
 }
 
 }  // namespace
@@ -372,7 +377,7 @@ void add_menu_pictures(PictureBank& bank) {
       [] { return pill("spr_highh", "HIGH", kRed, 150, 72, {1}); },
       [] { return pill("spr_highh1", "HIGH+", kViolet, 150, 72, {1}); },
       trophy,
-      question_panel,
+      [] { return glass_panel("spr_question_panel", 600, 400); },
       // The answers: frame 1 while a finger is on them.
       [] {
         return pill("spr_answer_yes", "YES", kPink, 220, 96, {1, 1.4f});
@@ -381,6 +386,25 @@ void add_menu_pictures(PictureBank& bank) {
         return pill("spr_answer_no", "NO", kCyan, 220, 96, {1, 1.4f});
       },
       [] { return round_picture("spr_settings", 36, kViolet, gear_icon()); },
+      // The pause: its corner button, its panel and the menu's pills, which carry their words
+      // in the game's font; frame 1 is the focused or pressed one.
+      [] { return round_picture("spr_pause_button", 34, kViolet, pause_icon()); },
+      [] { return glass_panel("spr_pause_panel", 540, 860); },
+      [] {
+        return pill("spr_pause_resume", "", kCyan, 380, 92, {0.8f, 1.45f});
+      },
+      [] {
+        return pill("spr_pause_restart", "", kAmber, 380, 92, {0.8f, 1.45f});
+      },
+      [] {
+        return pill("spr_pause_home", "", kViolet, 380, 92, {0.8f, 1.45f});
+      },
+      [] {
+        return pill("spr_pause_settings", "", kMint, 380, 92, {0.8f, 1.45f});
+      },
+      [] {
+        return pill("spr_pause_quit", "", kPink, 380, 92, {0.8f, 1.45f});
+      },
   };
   // Each picture is painted on its own and added in this order, so the bank is the same on
   // every start however the work was shared out.
