@@ -8,6 +8,7 @@ namespace pel {
 
 struct SdlVideo::Parts {
   std::unique_ptr<SdlSubsystem> video;
+  std::unique_ptr<SdlSubsystem> pads;
   WindowPtr window;
   RendererPtr renderer;
 };
@@ -20,6 +21,7 @@ std::string sdl_failure(const char* what) {
 
 SdlVideo::SdlVideo(Parts parts)
     : video_(std::move(parts.video)),
+      pads_(std::move(parts.pads)),
       window_(std::move(parts.window)),
       renderer_(std::move(parts.renderer)),
       canvas_(std::make_unique<SdlCanvasBackend>(renderer_.get())) {}
@@ -30,17 +32,17 @@ std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, s
   // An earlier offscreen run in this process must not keep the game off the display.
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   uint32_t window_flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  return open(w, h, window_flags, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true,
+  return open(w, h, window_flags, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true, true,
               error);
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open_offscreen(std::string* error, int w, int h) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return open(w, h, SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, error);
+  return open(w, h, SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, false, error);
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
-                                         uint32_t renderer_flags, bool allow_software,
+                                         uint32_t renderer_flags, bool allow_software, bool pads,
                                          std::string* error) {
   auto fail = [error](const char* what) {
     if (error) *error = sdl_failure(what);
@@ -49,6 +51,13 @@ std::unique_ptr<SdlVideo> SdlVideo::open(int w, int h, uint32_t window_flags,
   Parts parts;
   parts.video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
   if (!parts.video->ok()) return fail("cannot start SDL video");
+  if (pads) {
+    // Plugged pads arrive as added devices on the first poll, later ones when plugged in.
+    parts.pads = std::make_unique<SdlSubsystem>(SDL_INIT_GAMECONTROLLER);
+    if (!parts.pads->ok())
+      std::fprintf(stderr, "pelmaxo: no game controllers (%s); the keyboard and touch still play\n",
+                   SDL_GetError());
+  }
 
   if (w <= 0 || h <= 0) {
     SDL_Rect usable{0, 0, kScreenW, kScreenH};

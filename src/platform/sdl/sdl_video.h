@@ -47,13 +47,15 @@ class SdlVideo {
 
  private:
   static std::unique_ptr<SdlVideo> open(int w, int h, uint32_t window_flags,
-                                        uint32_t renderer_flags, bool allow_software,
+                                        uint32_t renderer_flags, bool allow_software, bool pads,
                                         std::string* error);
   // A toggle no window manager carried out leaves SDL at the display's size while the window
   // kept its own: past the grace period SDL is put back to the size the window really has.
   void settle_window_size();
 
   std::unique_ptr<SdlSubsystem> video_;
+  // Before events_, which holds the open controllers: they close before the subsystem quits.
+  std::unique_ptr<SdlSubsystem> pads_;
   WindowPtr window_;
   RendererPtr renderer_;
   std::unique_ptr<SdlCanvasBackend> canvas_;
