@@ -4,6 +4,7 @@
 #include "screens/fx_question.h"
 #include "screens/home_title.h"
 #include "screens/menu_caption.h"
+#include "screens/menu_focus.h"
 #include "screens/pause.h"
 #include "screens/prompts.h"
 #include "screens/results.h"
@@ -28,6 +29,7 @@ void register_screen_kinds(Runtime& rt) {
   register_service_buttons(rt);
   register_pause_kinds(rt);
   register_menu_caption(rt);
+  register_menu_focus(rt);
 }
 
 }  // namespace pel
