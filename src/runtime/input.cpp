@@ -7,7 +7,7 @@ namespace pel {
 void Input::begin_frame() {
   for (int i = 0; i < int(Key::kCount); ++i) {
     was_held_[i] = physical_[i] || virtual_[i];
-    pressed_[i] = released_[i] = false;
+    pressed_[i] = released_[i] = by_key_[i] = false;
   }
   pressed_order_.clear();
   taps_.clear();
@@ -26,6 +26,7 @@ void Input::apply(const InputEvent& e) {
   using T = InputEvent::Type;
   switch (e.type) {
     case T::kKeyDown:
+      if (!physical_[idx(e.key)]) by_key_[idx(e.key)] = true;
       physical_[idx(e.key)] = true;
       pressed_order_.push_back(e.key);  // sorted out by update_virtual_keys
       break;
@@ -124,7 +125,7 @@ void Input::add_dead_zone(Box rect) {
 
 void Input::discard_all() {
   for (int i = 0; i < int(Key::kCount); ++i)
-    physical_[i] = virtual_[i] = was_held_[i] = pressed_[i] = released_[i] = false;
+    physical_[i] = virtual_[i] = was_held_[i] = pressed_[i] = released_[i] = by_key_[i] = false;
   pressed_order_.clear();
   fingers_.clear();
   taps_.clear();

@@ -22,6 +22,9 @@ class Input {
   bool held(Key k) const;
   bool pressed(Key k) const;
   bool released(Key k) const;
+  // Went down this frame through a key event (the keyboard, a pad or a script line), not
+  // through a finger on a virtual key.
+  bool pressed_by_key(Key k) const { return by_key_[idx(k)]; }
   // Keys pressed this frame, in the order they went down.
   const std::vector<Key>& pressed_keys() const { return pressed_order_; }
 
@@ -70,6 +73,7 @@ class Input {
   bool was_held_[int(Key::kCount)] = {};
   bool pressed_[int(Key::kCount)] = {};
   bool released_[int(Key::kCount)] = {};
+  bool by_key_[int(Key::kCount)] = {};
   std::vector<Key> pressed_order_;
   std::map<int, Finger> fingers_;
   std::vector<Tap> taps_;

@@ -1,8 +1,7 @@
 // Input scripts for headless runs: one event per line, applied at the start of its frame.
-//   10 down left        key down: left right backspace space escape r q n i o p
-//   40 up left
-//   50 touch 1 100 900  finger 1 down at logical (100, 900); "untouch 1" lifts it
-//   70 tap 360 640      pointer pressed at frame 70, released at frame 71
+//   10 down left        key down: left right up down backspace space escape enter r q n i o p l s v
+//   f 40 up left 50 touch 1 100 900  finger 1 down at logical (100, 900); "untouch 1" lifts it 70
+//   tap 360 640      pointer pressed at frame 70, released at frame 71
 // '#' starts a comment. Touch lines number their fingers from 1: finger 0 is the pointer, the
 // one taps press, so a tap never lifts a scripted touch nor a touch a tap.
 #pragma once

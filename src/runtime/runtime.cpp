@@ -641,6 +641,9 @@ void Runtime::step(const std::vector<InputEvent>& events) {
 
   input_.begin_frame();
   for (const InputEvent& e : events) input_.apply(e);
+  for (const QueuedInput& q : queued_input_)
+    if (q.frame == frame_) input_.apply(q.event);
+  std::erase_if(queued_input_, [this](const QueuedInput& q) { return q.frame <= frame_; });
   input_.update_virtual_keys();
 
   for (auto& in : order_) {

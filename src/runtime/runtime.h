@@ -176,6 +176,11 @@ class Runtime {
   PictureId picture(std::string_view name) const { return pictures_->require(name); }
   ParticleWorld& particles() { return particles_; }
   Input& input() { return input_; }
+  // An event the game makes itself (a key that presses a button as a finger would), applied
+  // at the start of the frame `frames_ahead` from this one, after that frame's own events.
+  void queue_input(const InputEvent& e, int frames_ahead = 1) {
+    queued_input_.push_back({frame_ + frames_ahead, e});
+  }
   Sounds& sounds() { return sounds_; }
   Mixer& mixer() { return mixer_; }
   Trace& trace() { return trace_; }
@@ -235,6 +240,11 @@ class Runtime {
   Random random_;
   ParticleWorld particles_;
   Input input_;
+  struct QueuedInput {
+    long frame;
+    InputEvent event;
+  };
+  std::vector<QueuedInput> queued_input_;
   Trace trace_;
   Mixer mixer_;
   Sounds sounds_;

@@ -17,7 +17,7 @@ std::vector<Placement> home_layout() {
       {"selectSD", 590, 470},      {"easyy", 108, 650},          {"mid", 276, 650},
       {"highh", 444, 650},         {"highh1", 612, 650},         {"soundPlay", 144, 1040},
       {"leaderboard", 288, 1040},  {"oTwitter", 432, 1040},      {"oFB", 576, 1040},
-      {"home_progress", 360, 292}, {"settings_button", 658, 62},
+      {"home_progress", 360, 292}, {"settings_button", 658, 62}, {"menu_focus", 0, 0},
   };
 }
 
@@ -29,7 +29,7 @@ std::vector<Placement> menu_layout() {
       {"easyy", 360, 430, kBig, kBig}, {"mid", 360, 560, kBig, kBig},
       {"highh", 360, 690, kBig, kBig}, {"highh1", 360, 820, kBig, kBig},
       {"selectSD", 160, 1040},         {"selectHD", 360, 1040},
-      {"soundStop", 560, 1040},
+      {"soundStop", 560, 1040},        {"menu_focus", 0, 0},
   };
 }
 
@@ -38,22 +38,24 @@ std::vector<Placement> closing_layout() {
   constexpr double kBig = 1.5;
   return {
       {"remove_ad", 360, 360}, {"oFB", 360, 720, kBig, kBig}, {"leaderboard", 200, 980},
-      {"oTwitter", 360, 980},  {"selectSD", 520, 980},
+      {"oTwitter", 360, 980},  {"selectSD", 520, 980},        {"menu_focus", 0, 0},
   };
 }
 
 std::vector<Placement> room_screens(std::string_view room) {
   // The texts draw at their own fixed places; the instances only need to exist.
   const Placement next{"object1081", 360, 1030};
+  const Placement focus{"menu_focus", 0, 0};
   if (room == "home") return home_layout();
   if (room == "menuu") return menu_layout();
   if (room == "voto") return closing_layout();
-  if (room == "levelcompletemid") return {{"scritte1", 0, 0}, next};
-  if (room == "levelcompleteehigh") return {{"scritte2", 0, 0}, next};
+  if (room == "levelcompletemid") return {{"scritte1", 0, 0}, next, focus};
+  if (room == "levelcompleteehigh") return {{"scritte2", 0, 0}, next, focus};
   // These two run a tier's end and lead on by themselves.
   if (room == "levelcomplete6" || room == "levelcomplete7")
     return {{"scritte", 0, 0}, {"last_score", 0, 0}};
-  if (room.starts_with("levelcomplete")) return {{"scritte", 0, 0}, {"last_score", 0, 0}, next};
+  if (room.starts_with("levelcomplete"))
+    return {{"scritte", 0, 0}, {"last_score", 0, 0}, next, focus};
   if (room == "room0" || room == "room1") return {{"oController", 0, 0}};
   return {};
 }

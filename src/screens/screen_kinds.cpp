@@ -5,6 +5,7 @@
 #include "screens/home_progress.h"
 #include "screens/home_title.h"
 #include "screens/menu_caption.h"
+#include "screens/menu_focus.h"
 #include "screens/pause.h"
 #include "screens/prompts.h"
 #include "screens/results.h"
@@ -32,6 +33,7 @@ void register_screen_kinds(Runtime& rt) {
   register_menu_caption(rt);
   register_home_progress(rt);
   rt.kinds().add<SettingsScreen>("settings_screen");
+  register_menu_focus(rt);
 }
 
 }  // namespace pel

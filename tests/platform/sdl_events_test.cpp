@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/sdl/sdl_handles.h"
+
 namespace pel {
 namespace {
 
@@ -170,6 +172,147 @@ TEST(SdlEvents, PointsMapThroughTheDrawingSurfacesLetterbox) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NEAR(out[0].x, 360, 1e-9);
   EXPECT_NEAR(out[0].y, 640, 1e-9);
+}
+
+SDL_Event pad_button(uint32_t type, int button, SDL_JoystickID pad = 3) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.which = pad;
+  e.cbutton.button = uint8_t(button);
+  return e;
+}
+
+SDL_Event pad_axis(int axis, double lean, SDL_JoystickID pad = 3) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = uint8_t(axis);
+  e.caxis.value = int16_t(lean * 32767);
+  return e;
+}
+
+SDL_Event pad_removed(SDL_JoystickID pad) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = pad;
+  return e;
+}
+
+struct KeyEvent {
+  Type type;
+  Key key;
+};
+
+void expect_keys(const std::vector<InputEvent>& out, const std::vector<KeyEvent>& expected) {
+  ASSERT_EQ(out.size(), expected.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(out[i].type, expected[i].type);
+    EXPECT_EQ(out[i].key, expected[i].key);
+  }
+}
+
+TEST(SdlEvents, PadButtonsAreTheGamesKeys) {
+  const struct {
+    int button;
+    Key key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::kLeft},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::kLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::kRight},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::kRight},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::kUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::kDown},
+      {SDL_CONTROLLER_BUTTON_A, Key::kEnter},
+      {SDL_CONTROLLER_BUTTON_B, Key::kBackspace},
+      {SDL_CONTROLLER_BUTTON_START, Key::kEscape},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    SdlEventTranslator t;
+    expect_keys(run(t, {pad_button(SDL_CONTROLLERBUTTONDOWN, c.button),
+                        pad_button(SDL_CONTROLLERBUTTONUP, c.button)}),
+                {{Type::kKeyDown, c.key}, {Type::kKeyUp, c.key}});
+  }
+  SdlEventTranslator t;
+  EXPECT_TRUE(run(t, {pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X),
+                      pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE)})
+                  .empty());
+}
+
+TEST(SdlEvents, TheLeftStickLeansPastItsDeadZoneToASide) {
+  SdlEventTranslator t;
+  expect_keys(
+      run(t, {pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0.3),  // inside the dead zone
+              pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 1.0),  // up and down move nothing
+              pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 1.0), pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0.4),
+              pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0.9),   // still right: no repeat
+              pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -0.5),  // straight across
+              pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -0.34)}),
+      {{Type::kKeyDown, Key::kRight},
+       {Type::kKeyUp, Key::kRight},
+       {Type::kKeyDown, Key::kLeft},
+       {Type::kKeyUp, Key::kLeft}});
+}
+
+TEST(SdlEvents, AKeyHeldTwiceGoesUpOnlyWhenBothLetGo) {
+  SdlEventTranslator t;
+  // The keyboard's arrow, the d-pad, the shoulder and the stick all hold left.
+  expect_keys(run(t, {key(SDL_KEYDOWN, SDLK_LEFT),
+                      pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                      pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+                      pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -1.0), key(SDL_KEYUP, SDLK_LEFT),
+                      pad_button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                      pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0.0)}),
+              {{Type::kKeyDown, Key::kLeft}});
+  expect_keys(run(t, {pad_button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+                      key(SDL_KEYUP, SDLK_LEFT)}),  // a second release changes nothing
+              {{Type::kKeyUp, Key::kLeft}});
+}
+
+TEST(SdlEvents, BothShouldersSpreadAndAPadPulledOutLetsGoOfAllItHeld) {
+  SdlEventTranslator t;
+  expect_keys(
+      run(t, {pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+              pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+              pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+              // a second pad holds right too, and the keyboard holds Enter
+              pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 4),
+              key(SDL_KEYDOWN, SDLK_RETURN)}),
+      {{Type::kKeyDown, Key::kLeft}, {Type::kKeyDown, Key::kRight}, {Type::kKeyDown, Key::kEnter}});
+  // Pad 3 goes: left is free, right and Enter are still held by the others.
+  expect_keys(run(t, {pad_removed(3)}), {{Type::kKeyUp, Key::kLeft}});
+  expect_keys(run(t, {pad_removed(4), key(SDL_KEYUP, SDLK_RETURN),
+                      pad_button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}),
+              {{Type::kKeyUp, Key::kRight}, {Type::kKeyUp, Key::kEnter}});
+}
+
+// Through SDL itself: a virtual pad plugged in, pressed and pulled out.
+TEST(SdlEvents, APluggedPadOpensAndItsRemovalClosesItAndLetsGo) {
+  SdlSubsystem pads(SDL_INIT_GAMECONTROLLER);
+  ASSERT_TRUE(pads.ok()) << SDL_GetError();
+  const int device =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SdlEventTranslator t;
+  std::vector<InputEvent> out;
+  auto pump = [&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) t.translate(e, kWinW, kWinH, out);
+  };
+  pump();
+  ASSERT_EQ(t.controller_count(), 1);
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+  SDL_JoystickUpdate();
+  pump();
+  expect_keys(out, {{Type::kKeyDown, Key::kRight}});
+  out.clear();
+  SDL_JoystickDetachVirtual(device);
+  pump();
+  EXPECT_EQ(t.controller_count(), 0);
+  expect_keys(out, {{Type::kKeyUp, Key::kRight}});
 }
 
 }  // namespace

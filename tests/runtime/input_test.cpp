@@ -126,6 +126,17 @@ TEST_F(VirtualKeys, AKeyHeldBothWaysStaysHeldUntilBothLetGo) {
   EXPECT_EQ(state(in, Key::kLeft), (KeyState{false, false, true}));
 }
 
+// The menus' focus ring moves by keys alone: a finger on a half holds the arrow's twin.
+TEST_F(VirtualKeys, OnlyAKeyEventPressesByKey) {
+  frame(in, {finger_down(1, 50, 50)});
+  EXPECT_TRUE(in.pressed(Key::kLeft));
+  EXPECT_FALSE(in.pressed_by_key(Key::kLeft));
+  frame(in, {finger_up(1, 50, 50), key_down(Key::kLeft)});
+  EXPECT_TRUE(in.pressed_by_key(Key::kLeft));
+  frame(in, {key_down(Key::kLeft)});  // a repeat
+  EXPECT_FALSE(in.pressed_by_key(Key::kLeft));
+}
+
 TEST(Fingers, ThePointerFollowsEveryFingerAndBareMotionAndSecondaryPressesLastOneFrame) {
   using T = InputEvent::Type;
   Input in;

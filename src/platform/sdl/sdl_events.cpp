@@ -54,6 +54,40 @@ Key key_of(SDL_Keycode sym) {
   }
 }
 
+// A pad's stick sides count as inputs of their own, past the buttons' numbers.
+constexpr int kStickLeft = SDL_CONTROLLER_BUTTON_MAX;
+constexpr int kStickRight = SDL_CONTROLLER_BUTTON_MAX + 1;
+
+Key pad_key_of(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::kLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::kRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::kUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::kDown;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::kEnter;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::kBackspace;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::kEscape;
+    default:
+      return Key::kNone;
+  }
+}
+
+InputEvent key_event(Key key, bool down) {
+  InputEvent e;
+  e.type = down ? InputEvent::Type::kKeyDown : InputEvent::Type::kKeyUp;
+  e.key = key;
+  return e;
+}
+
 InputEvent at(InputEvent::Type type, int finger, Vec2 p) {
   InputEvent e;
   e.type = type;
@@ -80,6 +114,45 @@ int SdlEventTranslator::hold_finger(int64_t touch, int64_t finger) {
   return id;
 }
 
+bool SdlEventTranslator::holds(Key key) const {
+  return keyboard_[int(key)] || std::any_of(pad_holds_.begin(), pad_holds_.end(),
+                                            [key](const PadHold& h) { return h.key == key; });
+}
+
+void SdlEventTranslator::set_keyboard(Key key, bool down, std::vector<InputEvent>& out) {
+  const bool was = holds(key);
+  keyboard_[int(key)] = down;
+  if (holds(key) != was) out.push_back(key_event(key, !was));
+}
+
+void SdlEventTranslator::set_pad(SDL_JoystickID pad, int input, Key key, bool down,
+                                 std::vector<InputEvent>& out) {
+  const bool was = holds(key);
+  auto same = [&](const PadHold& h) { return h.pad == pad && h.input == input; };
+  const bool had = std::any_of(pad_holds_.begin(), pad_holds_.end(), same);
+  if (down && !had) pad_holds_.push_back({pad, input, key});
+  if (!down) std::erase_if(pad_holds_, same);
+  if (holds(key) != was) out.push_back(key_event(key, !was));
+}
+
+void SdlEventTranslator::release_pad(SDL_JoystickID pad, std::vector<InputEvent>& out) {
+  std::vector<PadHold> held;
+  for (const PadHold& h : pad_holds_)
+    if (h.pad == pad) held.push_back(h);
+  for (const PadHold& h : held) set_pad(h.pad, h.input, h.key, false, out);
+}
+
+void SdlEventTranslator::plug(int device_index) {
+  ControllerPtr pad(SDL_GameControllerOpen(device_index));
+  if (!pad) return;
+  // SDL reports pads already plugged in at start-up as added too; opening one twice only
+  // raises its count.
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get()));
+  for (const ControllerPtr& open : pads_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open.get())) == id) return;
+  pads_.push_back(std::move(pad));
+}
+
 void SdlEventTranslator::translate(const SDL_Event& event, int window_w, int window_h,
                                    std::vector<InputEvent>& out) {
   Letterbox box = fit_letterbox(window_w, window_h, surface_w_, surface_h_);
@@ -104,10 +177,41 @@ void SdlEventTranslator::translate(const SDL_Event& event, int window_w, int win
       if (event.key.repeat) break;
       Key key = key_of(event.key.keysym.sym);
       if (key == Key::kNone) break;
-      InputEvent e;
-      e.type = event.type == SDL_KEYDOWN ? InputEvent::Type::kKeyDown : InputEvent::Type::kKeyUp;
-      e.key = key;
-      out.push_back(e);
+      set_keyboard(key, event.type == SDL_KEYDOWN, out);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      plug(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      // A pad pulled out mid-press sends no button releases: let go of all it held.
+      const SDL_JoystickID id = event.cdevice.which;
+      release_pad(id, out);
+      std::erase_if(pads_, [id](const ControllerPtr& p) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p.get())) == id;
+      });
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const Key key = pad_key_of(event.cbutton.button);
+      if (key == Key::kNone) break;
+      set_pad(event.cbutton.which, event.cbutton.button, key,
+              event.type == SDL_CONTROLLERBUTTONDOWN, out);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) break;
+      const double lean = event.caxis.value / 32767.0;
+      const SDL_JoystickID pad = event.caxis.which;
+      // A swing straight across lets go of the side it left before taking the other.
+      if (lean <= -kStickDeadZone) {
+        set_pad(pad, kStickRight, Key::kRight, false, out);
+        set_pad(pad, kStickLeft, Key::kLeft, true, out);
+      } else {
+        set_pad(pad, kStickLeft, Key::kLeft, false, out);
+        set_pad(pad, kStickRight, Key::kRight, lean >= kStickDeadZone, out);
+      }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

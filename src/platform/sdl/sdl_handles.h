@@ -14,6 +14,7 @@ struct SdlDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -21,6 +22,7 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
+using ControllerPtr = std::unique_ptr<SDL_GameController, SdlDeleter>;
 
 // Keeps one SDL subsystem (SDL_INIT_VIDEO, ...) initialised for its lifetime.
 class SdlSubsystem {

@@ -9,6 +9,7 @@ namespace pel {
 
 struct SdlVideo::Parts {
   std::unique_ptr<SdlSubsystem> video;
+  std::unique_ptr<SdlSubsystem> pads;
   WindowPtr window;
   RendererPtr renderer;
 };
@@ -21,6 +22,7 @@ std::string sdl_failure(const char* what) {
 
 SdlVideo::SdlVideo(Parts parts)
     : video_(std::move(parts.video)),
+      pads_(std::move(parts.pads)),
       window_(std::move(parts.window)),
       renderer_(std::move(parts.renderer)),
       canvas_(std::make_unique<SdlCanvasBackend>(renderer_.get())) {
@@ -38,17 +40,17 @@ std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, s
   WindowRect rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h};
   if (place) rect = *place;
   return open(rect, place.has_value(), window_flags,
-              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true, error);
+              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, true, true, error);
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open_offscreen(std::string* error, int w, int h) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   return open({int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h}, false,
-              SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, error);
+              SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, false, error);
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open(WindowRect rect, bool remembered, uint32_t window_flags,
-                                         uint32_t renderer_flags, bool allow_software,
+                                         uint32_t renderer_flags, bool allow_software, bool pads,
                                          std::string* error) {
   auto fail = [error](const char* what) {
     if (error) *error = sdl_failure(what);
@@ -57,6 +59,13 @@ std::unique_ptr<SdlVideo> SdlVideo::open(WindowRect rect, bool remembered, uint3
   Parts parts;
   parts.video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
   if (!parts.video->ok()) return fail("cannot start SDL video");
+  if (pads) {
+    // Plugged pads arrive as added devices on the first poll, later ones when plugged in.
+    parts.pads = std::make_unique<SdlSubsystem>(SDL_INIT_GAMECONTROLLER);
+    if (!parts.pads->ok())
+      std::fprintf(stderr, "pelmaxo: no game controllers (%s); the keyboard and touch still play\n",
+                   SDL_GetError());
+  }
 
   if (remembered) {
     std::vector<WindowRect> displays;

@@ -58,7 +58,7 @@ class SdlVideo {
 
  private:
   static std::unique_ptr<SdlVideo> open(WindowRect rect, bool remembered, uint32_t window_flags,
-                                        uint32_t renderer_flags, bool allow_software,
+                                        uint32_t renderer_flags, bool allow_software, bool pads,
                                         std::string* error);
   // Notes the window's place while it is not fullscreen.
   void note_place();
@@ -67,6 +67,8 @@ class SdlVideo {
   void settle_window_size();
 
   std::unique_ptr<SdlSubsystem> video_;
+  // Before events_, which holds the open controllers: they close before the subsystem quits.
+  std::unique_ptr<SdlSubsystem> pads_;
   WindowPtr window_;
   RendererPtr renderer_;
   std::unique_ptr<SdlCanvasBackend> canvas_;
