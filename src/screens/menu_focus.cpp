@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "screens/button_look.h"
@@ -16,6 +17,9 @@ constexpr const char* kButtonKinds[] = {
     "remove_ad11", "selectHD",  "selectSD",  "object1081",  "easyy",    "mid", "highh",
     "highh1",      "soundPlay", "soundStop", "leaderboard", "oTwitter", "oFB", "settings_button",
 };
+// The corner gear comes last, a row of its own after the floor's: the first arrow shows the
+// ring on the screen's first real choice, not on the settings.
+constexpr const char* kLastKind = "settings_button";
 
 // Buttons whose centres lie closer than this in height stand in one row.
 constexpr double kRowSlack = 40;
@@ -30,6 +34,7 @@ struct Button {
   Box box;
   double cx, cy;
   int row;
+  double order_y;  // the height it is read at: cy, or below everything for the gear
 };
 
 class MenuFocus : public Instance {
@@ -80,22 +85,24 @@ class MenuFocus : public Instance {
     std::vector<Button> list;
     for (const char* kind : kButtonKinds) {
       const KindId k = rt().kind(kind);
+      const bool last = std::string_view(kind) == kLastKind;
       rt().each_instance([&](const Instance& in) {
         if (!in.visible || in.kind() != k) return;
         const Box box = rt().shape_of(in).bounds;
         if (box.right <= box.left || box.bottom <= box.top) return;
-        list.push_back({in.id(), box, (box.left + box.right) / 2, (box.top + box.bottom) / 2, 0});
+        const double cy = (box.top + box.bottom) / 2;
+        list.push_back({in.id(), box, (box.left + box.right) / 2, cy, 0, last ? 1e9 : cy});
       });
     }
     std::sort(list.begin(), list.end(), [](const Button& a, const Button& b) {
-      return a.cy < b.cy || (a.cy == b.cy && a.cx < b.cx);
+      return a.order_y < b.order_y || (a.order_y == b.order_y && a.cx < b.cx);
     });
     int row = 0;
-    double row_top = list.empty() ? 0 : list.front().cy;
+    double row_top = list.empty() ? 0 : list.front().order_y;
     for (Button& b : list) {
-      if (b.cy - row_top > kRowSlack) {
+      if (b.order_y - row_top > kRowSlack) {
         ++row;
-        row_top = b.cy;
+        row_top = b.order_y;
       }
       b.row = row;
     }

@@ -40,7 +40,7 @@ struct KeysAndTap {
   const char* name;
   std::vector<std::string> keys;  // the last is enter
   double x, y;                    // the button a finger would tap, the frame after that enter
-  const char* room;               // where it leads
+  const char* room;               // where it leads; null: it opens a screen over home
 };
 
 void PrintTo(const KeysAndTap& c, std::ostream* os) {
@@ -57,15 +57,17 @@ TEST_P(MenuKeys, EnterOnTheFocusedButtonIsATapOnIt) {
   const std::string tap = run_trace(
       dir, "tap",
       std::to_string(tap_frame) + " tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
-  EXPECT_NE(keys.find(std::string("\"ev\":\"room\",\"name\":\"") + c.room + "\""),
-            std::string::npos)
-      << keys;
+  if (c.room) {
+    EXPECT_NE(keys.find(std::string("\"ev\":\"room\",\"name\":\"") + c.room + "\""),
+              std::string::npos)
+        << keys;
+  }
   EXPECT_EQ(keys, tap);
   std::filesystem::remove_all(dir);
 }
 
 // A fresh install's home: menu, play and endless in a row, EASY alone below, then the row of
-// sound, leaderboard, share and rate.
+// sound, leaderboard, share and rate, and last the settings gear of the top corner.
 INSTANTIATE_TEST_SUITE_P(
     Home, MenuKeys,
     ::testing::Values(
@@ -76,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"up", "right", "right", "down", "left", "up", "enter"},
                    590,
                    470,
-                   "game_play"}));
+                   "game_play"},
+        KeysAndTap{"down_past_the_floor_to_the_gear",
+                   {"down", "down", "down", "down", "enter"},
+                   658,
+                   62,
+                   nullptr}));
 
 TEST(MenuKeys, TheRingHoldsStillWhileTheQuitQuestionIsOpen) {
   const auto dir = testing::fresh_dir("menu-keys-question");
