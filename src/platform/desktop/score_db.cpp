@@ -1,6 +1,9 @@
 #include "platform/desktop/score_db.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 
 #include <ctime>
 #include <system_error>
@@ -42,7 +45,9 @@ class Statement {
     return *this;
   }
   // True while there is a row.
-  bool row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
+  bool row() { return stmt_ && (rc_ = sqlite3_step(stmt_)) == SQLITE_ROW; }
+  // True when row() ran out of rows, not into an error.
+  bool done() const { return rc_ == SQLITE_DONE; }
   // True when the statement ran to its end.
   bool run() {
     if (!stmt_) return false;
@@ -60,6 +65,7 @@ class Statement {
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
 };
 
 StoredRun run_of(const Statement& s) {
@@ -70,46 +76,104 @@ bool exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Opens and checks the file and brings its tables up to date; null with *why on failure.
-sqlite3* open_checked(const fs::path& path, std::string* why) {
-  sqlite3* db = nullptr;
-  auto fail = [&](std::string reason) -> sqlite3* {
-    *why = std::move(reason);
-    sqlite3_close(db);
-    return nullptr;
-  };
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
-    return fail(db ? sqlite3_errmsg(db) : "out of memory");
+// One line, whatever SQLite or the file put in it.
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
+// A failed call: damage when SQLite says the file is corrupt or no database, else something
+// that may pass (the disk, a lock, permissions).
+ScoreDb::Status failure(sqlite3* db, std::string* why) {
+  *why = one_line(db ? sqlite3_errmsg(db) : "out of memory");
+  const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? ScoreDb::Status::kDamaged
+                                                         : ScoreDb::Status::kUnavailable;
+}
+
+ScoreDb::Status damaged(std::string* why, std::string reason) {
+  *why = one_line(std::move(reason));
+  return ScoreDb::Status::kDamaged;
+}
+
+// The columns of the runs table this build writes, in order.
+constexpr const char* kColumns[] = {"id", "board", "player", "score", "room", "level", "played_at"};
+
+// Checks the file and brings its tables up to date. Every statement is finalized before this
+// returns, so the caller can always close the connection.
+ScoreDb::Status check_and_upgrade(sqlite3* db, std::string* why) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   {
-    Statement check(db, "PRAGMA quick_check");
-    if (!check.row()) return fail(sqlite3_errmsg(db));
-    if (check.text(0) != "ok") return fail("damaged: " + check.text(0));
+    // The whole check (indexes against their tables too): a damage found only by a later
+    // write would lose every run of the session.
+    Statement check(db, "PRAGMA integrity_check(1)");
+    if (!check.row()) return failure(db, why);
+    if (check.text(0) != "ok") return damaged(why, "damaged: " + check.text(0));
   }
   {
     // Appends go to the log and readers never wait for them; FULL syncs each commit.
     Statement wal(db, "PRAGMA journal_mode=WAL");
-    if (!wal.row()) return fail(sqlite3_errmsg(db));
+    if (!wal.row()) return failure(db, why);
   }
-  if (!exec(db, "PRAGMA synchronous=FULL")) return fail(sqlite3_errmsg(db));
-  int version = 0;
+  if (!exec(db, "PRAGMA synchronous=FULL")) return failure(db, why);
+  int64_t version = 0;
   {
     Statement v(db, "PRAGMA user_version");
-    if (!v.row()) return fail(sqlite3_errmsg(db));
-    version = int(v.integer(0));
+    if (!v.row()) return failure(db, why);
+    version = v.integer(0);
   }
   if (version > kVersion)
-    return fail("written by a newer version of the game (schema " + std::to_string(version) + ")");
-  for (int step = version; step < kVersion; ++step) {
-    if (!exec(db, "BEGIN IMMEDIATE")) return fail(sqlite3_errmsg(db));
+    return damaged(
+        why, "written by a newer version of the game (schema " + std::to_string(version) + ")");
+  if (version < 0) return damaged(why, "an unknown schema " + std::to_string(version));
+  if (version == 0) {
+    // Version 0 is a file nothing was made in yet; tables there are someone else's.
+    Statement tables(db, "SELECT COUNT(*) FROM sqlite_schema");
+    if (!tables.row()) return failure(db, why);
+    if (tables.integer(0) != 0) return damaged(why, "not a leaderboard file (tables, no schema)");
+  }
+  for (int64_t step = version; step < kVersion; ++step) {
+    if (!exec(db, "BEGIN IMMEDIATE")) return failure(db, why);
     if (!exec(db, kMigrations[step]) || !exec(db, "COMMIT")) {
-      std::string reason = sqlite3_errmsg(db);
+      const ScoreDb::Status status = failure(db, why);
+      *why = "cannot upgrade: " + *why;
       exec(db, "ROLLBACK");
-      return fail("cannot upgrade: " + reason);
+      return status;
     }
   }
-  return db;
+  std::string columns;
+  bool ours = true;
+  {
+    Statement info(db, "SELECT name FROM pragma_table_info('runs')");
+    size_t n = 0;
+    while (info.row()) {
+      const std::string name = info.text(0);
+      ours = ours && n < std::size(kColumns) && name == kColumns[n];
+      columns += (n++ ? ", " : "") + name;
+    }
+    if (!info.done()) return failure(db, why);
+    ours = ours && n == std::size(kColumns);
+  }
+  if (!ours) return damaged(why, "not a leaderboard file (table runs: " + columns + ")");
+  return ScoreDb::Status::kOk;
+}
+
+// Opens the file and checks it; the connection on success, else null with the reason.
+ScoreDb::Status open_checked(const fs::path& path, sqlite3** out, std::string* why) {
+  sqlite3* db = nullptr;
+  ScoreDb::Status status = ScoreDb::Status::kOk;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK)
+    status = failure(db, why);
+  else
+    status = check_and_upgrade(db, why);
+  if (status != ScoreDb::Status::kOk) {
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  *out = db;
+  return status;
 }
 
 std::string stamp() {
@@ -121,19 +185,26 @@ std::string stamp() {
   return buf;
 }
 
-// Renames the file and its log aside; the name it went to, or empty when it could not move.
+// A rename that fails rather than replace what is there.
+bool rename_new(const fs::path& from, const fs::path& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// Renames the file and its log aside, to a name no file has; the name it went to, or empty
+// when it could not move.
 std::string move_aside(const fs::path& path) {
-  std::error_code ec;
-  fs::path aside = path;
-  aside += ".damaged-" + stamp();
-  fs::rename(path, aside, ec);
-  if (ec) return {};
+  const std::string base = path.string() + ".damaged-" + stamp();
+  fs::path aside;
+  for (int n = 1;; ++n) {
+    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (rename_new(path, aside)) break;
+    if (errno != EEXIST || n >= 1000) return {};
+  }
   for (const char* side : {"-wal", "-shm"}) {
     fs::path from = path, to = aside;
     from += side;
     to += side;
-    std::error_code ignored;
-    fs::rename(from, to, ignored);
+    rename_new(from, to);
   }
   return aside.filename().string();
 }
@@ -147,25 +218,28 @@ int ScoreDb::schema_version() {
 std::unique_ptr<ScoreDb> ScoreDb::open(const fs::path& path, std::string* warning) {
   std::error_code made;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), made);
+  const std::string name = "the leaderboard file " + path.string();
+  const std::string kept = "; this session's runs are kept and written when it can be";
   std::string why;
-  if (sqlite3* db = open_checked(path, &why)) return std::unique_ptr<ScoreDb>(new ScoreDb(db));
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    *warning =
-        "cannot make the leaderboard file " + path.string() + " (" + why + "); runs are not kept";
+  sqlite3* db = nullptr;
+  const Status status = open_checked(path, &db, &why);
+  if (status == Status::kOk) return std::unique_ptr<ScoreDb>(new ScoreDb(db));
+  if (status == Status::kUnavailable) {
+    *warning = name + " cannot be used now (" + why + ")" + kept;
     return nullptr;
   }
-  std::string aside = move_aside(path);
+  const std::string aside = move_aside(path);
   if (aside.empty()) {
-    *warning = "the leaderboard file " + path.string() + " is unusable (" + why +
-               ") and cannot be moved aside; runs are not kept";
+    *warning = name + " is unusable (" + why + ") and cannot be moved aside" + kept;
     return nullptr;
   }
-  *warning = "the leaderboard file " + path.string() + " was unusable (" + why +
-             "); it was moved to " + aside + " and a new one started";
+  *warning = name + " was unusable (" + why + "); it was moved to " + aside;
   std::string again;
-  if (sqlite3* db = open_checked(path, &again)) return std::unique_ptr<ScoreDb>(new ScoreDb(db));
-  *warning += ", which failed too (" + again + "); runs are not kept";
+  if (open_checked(path, &db, &again) == Status::kOk) {
+    *warning += " and a new one started";
+    return std::unique_ptr<ScoreDb>(new ScoreDb(db));
+  }
+  *warning += "; a new one cannot be made now (" + again + ")" + kept;
   return nullptr;
 }
 
@@ -173,17 +247,40 @@ ScoreDb::~ScoreDb() {
   sqlite3_close(db_);
 }
 
-bool ScoreDb::add(const std::string& board, const StoredRun& run) {
-  return Statement(db_,
-                   "INSERT INTO runs(board, player, score, room, level, played_at)"
-                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
-      .bind(1, board)
-      .bind(2, run.player)
-      .bind(3, run.score)
-      .bind(4, run.room)
-      .bind(5, int64_t(run.level))
-      .bind(6, run.played_at)
-      .run();
+ScoreDb::Status ScoreDb::put(const std::string& board, const StoredRun& run, int64_t* row,
+                             std::string* why) {
+  if (!exec(db_, "BEGIN IMMEDIATE")) return failure(db_, why);
+  auto values = [&](Statement& s) -> Statement& {
+    return s.bind(1, board)
+        .bind(2, run.player)
+        .bind(3, run.score)
+        .bind(4, run.room)
+        .bind(5, int64_t(run.level))
+        .bind(6, run.played_at);
+  };
+  auto write = [&] {
+    if (*row != 0) {
+      // The row again when it is still this run's: the same board, player, room and start.
+      Statement again(db_,
+                      "INSERT INTO runs(board, player, score, room, level, played_at, id)"
+                      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(id) DO UPDATE SET"
+                      " score = excluded.score, level = excluded.level"
+                      " WHERE board = excluded.board AND player = excluded.player AND"
+                      " room = excluded.room AND played_at = excluded.played_at");
+      if (!values(again).bind(7, *row).run()) return false;
+      if (sqlite3_changes(db_) > 0) return true;
+    }
+    Statement add(db_,
+                  "INSERT INTO runs(board, player, score, room, level, played_at)"
+                  " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    if (!values(add).run()) return false;
+    *row = sqlite3_last_insert_rowid(db_);
+    return true;
+  };
+  if (write() && exec(db_, "COMMIT")) return Status::kOk;
+  const Status status = failure(db_, why);
+  exec(db_, "ROLLBACK");
+  return status;
 }
 
 std::vector<StoredRun> ScoreDb::best(const std::string& board, int64_t since, int limit) const {
