@@ -5,6 +5,7 @@
 #include "services/leaderboard_screen.h"
 #include "services/player_services.h"
 #include "services/services_fixture.h"
+#include "support/fault_vfs.h"
 
 namespace pel::testing {
 namespace {
@@ -46,6 +47,11 @@ class LeaderboardTest : public ServicesTest {
     press(Key::kL);
     auto* s = static_cast<LeaderboardScreen*>(rt().first("leaderboard_screen"));
     return s;
+  }
+  static std::vector<int64_t> scores(const std::vector<StoredRun>& runs) {
+    std::vector<int64_t> out;
+    for (const StoredRun& r : runs) out.push_back(r.score);
+    return out;
   }
   static std::vector<int64_t> scores(const std::vector<BoardRow>& rows) {
     std::vector<int64_t> out;
@@ -100,6 +106,51 @@ TEST_F(LeaderboardTest, PostsUntilTheRoomRestartsAreOneRowWithTheLastScore) {
   EXPECT_EQ(runs[1].room, "game_playHD12");
   EXPECT_EQ(runs[1].played_at, 1000);  // when the run's first post came
   EXPECT_EQ(runs[2].score, 1);
+}
+
+// A disk that takes nothing for a while: the session's runs wait, one warning tells it, and
+// they are written, each once, by the next post once the disk takes them again, or when the
+// book closes.
+TEST_F(LeaderboardTest, RunsTheDiskDoesNotTakeWaitAndAreWrittenOnceWithOneWarning) {
+  FaultVfs& vfs = FaultVfs::get();
+  for (FaultVfs::Fault fault : {FaultVfs::Fault::kIo, FaultVfs::Fault::kFull}) {
+    for (bool at_close : {false, true}) {
+      SCOPED_TRACE(at_close ? "written when the book closes" : "written by the next post");
+      const std::filesystem::path file = fresh_dir("book") / "scores.db";
+      std::vector<std::string> warnings;
+      {
+        ScoreBook book(file, "main", true, [&](const std::string& w) { warnings.push_back(w); });
+        book.add(1, {4, "game_playHD1", 1, 100, "ada"});
+        book.flush();
+        vfs.arm(FaultVfs::kWrite | FaultVfs::kSync, -1, fault);
+        book.add(1, {6, "game_playHD1", 1, 101, "ada"});  // the first run goes on
+        book.add(2, {5, "game_playHD1", 1, 102, "ada"});
+        book.add(2, {7, "game_playHD1", 1, 103, "ada"});
+        book.add(3, {1, "game_playHD2", 2, 104, "ada"});
+        book.flush();
+        EXPECT_EQ(warnings.size(), 1u);
+        vfs.heal();
+        if (!at_close) {
+          book.add(4, {2, "game_playHD2", 2, 105, "ada"});
+          book.flush();
+        }
+      }
+      EXPECT_EQ(warnings.size(), 1u);
+      for (const std::string& w : warnings) {
+        EXPECT_NE(w.find("runs are kept"), std::string::npos) << w;
+        EXPECT_EQ(w.find('\n'), std::string::npos) << w;
+      }
+      std::string warning;
+      auto db = ScoreDb::open(file, &warning);
+      ASSERT_TRUE(db) << warning;
+      EXPECT_EQ(warning, "");
+      std::vector<StoredRun> runs = db->best("main", 0, 10);
+      std::vector<int64_t> want = {7, 6, 1};
+      if (!at_close) want = {7, 6, 2, 1};
+      EXPECT_EQ(scores(runs), want);
+      EXPECT_EQ(runs.at(0).played_at, 102);  // when the run began
+    }
+  }
 }
 
 TEST_F(LeaderboardTest, TheScreenListsRunsOfEarlierSessionsAllTimeAndToday) {

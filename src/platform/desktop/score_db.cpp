@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 #include <stdio.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 
 namespace pel {
@@ -97,8 +99,43 @@ ScoreDb::Status damaged(std::string* why, std::string reason) {
   return ScoreDb::Status::kDamaged;
 }
 
-// The columns of the runs table this build writes, in order.
-constexpr const char* kColumns[] = {"id", "board", "player", "score", "room", "level", "played_at"};
+// The first error code in an integrity check's report that is not damage (a page it could
+// not read off the disk), or 0.
+int read_error(const std::string& report) {
+  static constexpr std::string_view kTag = "error code=";
+  for (size_t at = report.find(kTag); at != std::string::npos; at = report.find(kTag, at + 1)) {
+    const int code = std::atoi(report.c_str() + at + kTag.size());
+    if (code != 0 && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) return code;
+  }
+  return 0;
+}
+
+// The file's tables and indexes, as SQLite keeps their definitions; nothing when unreadable.
+std::optional<std::string> schema_of(sqlite3* db) {
+  Statement s(db,
+              "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || IFNULL(sql, '')"
+              " FROM sqlite_schema ORDER BY type, name");
+  std::string out;
+  while (s.row()) out += s.text(0) + "\n";
+  if (!s.done()) return std::nullopt;
+  return out;
+}
+
+// What the upgrade steps make, word for word: a file whose definitions differ (a column
+// missing, an index on other columns) is not one this game wrote, and writes to it would fail.
+const std::string& our_schema() {
+  static const std::string schema = [] {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+      for (const char* step : kMigrations) exec(db, step);
+      out = schema_of(db).value_or("");
+    }
+    sqlite3_close(db);
+    return out;
+  }();
+  return schema;
+}
 
 // Checks the file and brings its tables up to date. Every statement is finalized before this
 // returns, so the caller can always close the connection.
@@ -109,14 +146,16 @@ ScoreDb::Status check_and_upgrade(sqlite3* db, std::string* why) {
     // write would lose every run of the session.
     Statement check(db, "PRAGMA integrity_check(1)");
     if (!check.row()) return failure(db, why);
-    if (check.text(0) != "ok") return damaged(why, "damaged: " + check.text(0));
+    const std::string report = check.text(0);
+    if (report != "ok") {
+      // A page the check could not read for the disk's sake is no damage of the file.
+      if (read_error(report) != 0) {
+        *why = one_line(report);
+        return ScoreDb::Status::kUnavailable;
+      }
+      return damaged(why, "damaged: " + report);
+    }
   }
-  {
-    // Appends go to the log and readers never wait for them; FULL syncs each commit.
-    Statement wal(db, "PRAGMA journal_mode=WAL");
-    if (!wal.row()) return failure(db, why);
-  }
-  if (!exec(db, "PRAGMA synchronous=FULL")) return failure(db, why);
   int64_t version = 0;
   {
     Statement v(db, "PRAGMA user_version");
@@ -126,13 +165,20 @@ ScoreDb::Status check_and_upgrade(sqlite3* db, std::string* why) {
   if (version > kVersion)
     return damaged(
         why, "written by a newer version of the game (schema " + std::to_string(version) + ")");
-  if (version < 0) return damaged(why, "an unknown schema " + std::to_string(version));
+  if (version < 0)
+    return damaged(why, "a schema version no game writes (" + std::to_string(version) + ")");
   if (version == 0) {
     // Version 0 is a file nothing was made in yet; tables there are someone else's.
     Statement tables(db, "SELECT COUNT(*) FROM sqlite_schema");
     if (!tables.row()) return failure(db, why);
     if (tables.integer(0) != 0) return damaged(why, "not a leaderboard file (tables, no schema)");
   }
+  {
+    // Appends go to the log and readers never wait for them; FULL syncs each commit.
+    Statement wal(db, "PRAGMA journal_mode=WAL");
+    if (!wal.row()) return failure(db, why);
+  }
+  if (!exec(db, "PRAGMA synchronous=FULL")) return failure(db, why);
   for (int64_t step = version; step < kVersion; ++step) {
     if (!exec(db, "BEGIN IMMEDIATE")) return failure(db, why);
     if (!exec(db, kMigrations[step]) || !exec(db, "COMMIT")) {
@@ -142,20 +188,9 @@ ScoreDb::Status check_and_upgrade(sqlite3* db, std::string* why) {
       return status;
     }
   }
-  std::string columns;
-  bool ours = true;
-  {
-    Statement info(db, "SELECT name FROM pragma_table_info('runs')");
-    size_t n = 0;
-    while (info.row()) {
-      const std::string name = info.text(0);
-      ours = ours && n < std::size(kColumns) && name == kColumns[n];
-      columns += (n++ ? ", " : "") + name;
-    }
-    if (!info.done()) return failure(db, why);
-    ours = ours && n == std::size(kColumns);
-  }
-  if (!ours) return damaged(why, "not a leaderboard file (table runs: " + columns + ")");
+  const std::optional<std::string> schema = schema_of(db);
+  if (!schema) return failure(db, why);
+  if (*schema != our_schema()) return damaged(why, "not a leaderboard file of this game");
   return ScoreDb::Status::kOk;
 }
 
