@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer (ASan and UBSan on) in build-fuzz and runs
 # each for a while, starting from the seed corpus in fuzz/corpus. New inputs that libFuzzer
 # finds stay in build-fuzz/corpus; a crash leaves its input in build-fuzz as crash-*.
-#   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (60; ini input_script)
+#   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (60; ini input_script score_db)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,7 +18,7 @@ fi
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini input_script)
+[ ${#targets[@]} -eq 0 ] && targets=(ini input_script score_db)
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMAXO_FUZZ=ON \
   -DPELMAXO_TESTS=OFF -DPELMAXO_BENCH=OFF -DPELMAXO_TOOLS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"

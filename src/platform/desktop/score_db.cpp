@@ -85,13 +85,45 @@ std::string one_line(std::string text) {
   return text;
 }
 
-// A failed call: damage when SQLite says the file is corrupt or no database, else something
-// that may pass (the disk, a lock, permissions).
+// Whether a result code is about the file's surroundings (the disk, a lock, permissions,
+// memory), which may pass, rather than about what the file holds.
+bool passing(int code) {
+  switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_PROTOCOL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+    case SQLITE_ABORT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether memory is short: SQLite also says "out of memory" of some damaged schemas, which
+// it fails to read with plenty to spare.
+bool memory_short() {
+  void* p = sqlite3_malloc64(64 << 20);
+  sqlite3_free(p);
+  return p == nullptr;
+}
+
+// A failed call: the file cannot be used now, or it holds what no sound file of this game
+// does (SQLite calls it corrupt, no database, of an unsupported format, ...).
 ScoreDb::Status failure(sqlite3* db, std::string* why) {
   *why = one_line(db ? sqlite3_errmsg(db) : "out of memory");
-  const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM;
-  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? ScoreDb::Status::kDamaged
-                                                         : ScoreDb::Status::kUnavailable;
+  if (!db) return ScoreDb::Status::kUnavailable;
+  const int code = sqlite3_errcode(db);
+  if (passing(code) || ((code & 0xff) == SQLITE_NOMEM && memory_short()))
+    return ScoreDb::Status::kUnavailable;
+  return ScoreDb::Status::kDamaged;
 }
 
 ScoreDb::Status damaged(std::string* why, std::string reason) {
@@ -99,13 +131,13 @@ ScoreDb::Status damaged(std::string* why, std::string reason) {
   return ScoreDb::Status::kDamaged;
 }
 
-// The first error code in an integrity check's report that is not damage (a page it could
-// not read off the disk), or 0.
+// The first error code in an integrity check's report that is no damage (a page it could not
+// read off the disk), or 0.
 int read_error(const std::string& report) {
   static constexpr std::string_view kTag = "error code=";
   for (size_t at = report.find(kTag); at != std::string::npos; at = report.find(kTag, at + 1)) {
     const int code = std::atoi(report.c_str() + at + kTag.size());
-    if (code != 0 && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) return code;
+    if (passing(code)) return code;
   }
   return 0;
 }
