@@ -211,6 +211,10 @@ ScoreDb::Status check_and_upgrade(sqlite3* db, std::string* why) {
     if (!wal.row()) return failure(db, why);
   }
   if (!exec(db, "PRAGMA synchronous=FULL")) return failure(db, why);
+  // A log kept short (a few hundred runs' writes, cut back after each checkpoint): on a disk
+  // near full it would otherwise grow to megabytes before giving any back.
+  if (!exec(db, "PRAGMA wal_autocheckpoint=64") || !exec(db, "PRAGMA journal_size_limit=65536"))
+    return failure(db, why);
   for (int64_t step = version; step < kVersion; ++step) {
     if (!exec(db, "BEGIN IMMEDIATE")) return failure(db, why);
     if (!exec(db, kMigrations[step]) || !exec(db, "COMMIT")) {
@@ -316,7 +320,20 @@ ScoreDb::~ScoreDb() {
 
 ScoreDb::Status ScoreDb::put(const std::string& board, const StoredRun& run, int64_t* row,
                              std::string* why) {
-  if (!exec(db_, "BEGIN IMMEDIATE")) return failure(db_, why);
+  int code = SQLITE_OK;
+  const Status status = put_once(board, run, row, why, &code);
+  if ((code & 0xff) != SQLITE_FULL) return status;
+  // A full disk: the log gives its space back to the file, and the run may fit then.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return put_once(board, run, row, why, &code);
+}
+
+ScoreDb::Status ScoreDb::put_once(const std::string& board, const StoredRun& run, int64_t* row,
+                                  std::string* why, int* code) {
+  if (!exec(db_, "BEGIN IMMEDIATE")) {
+    *code = sqlite3_errcode(db_);
+    return failure(db_, why);
+  }
   auto values = [&](Statement& s) -> Statement& {
     return s.bind(1, board)
         .bind(2, run.player)
@@ -346,6 +363,7 @@ ScoreDb::Status ScoreDb::put(const std::string& board, const StoredRun& run, int
   };
   if (write() && exec(db_, "COMMIT")) return Status::kOk;
   const Status status = failure(db_, why);
+  *code = sqlite3_errcode(db_);
   exec(db_, "ROLLBACK");
   return status;
 }

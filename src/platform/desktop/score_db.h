@@ -67,6 +67,9 @@ class ScoreDb {
 
  private:
   explicit ScoreDb(sqlite3* db) : db_(db) {}
+  // One try of put; *code is SQLite's result code of a failure.
+  Status put_once(const std::string& board, const StoredRun& run, int64_t* row, std::string* why,
+                  int* code);
   sqlite3* db_;
 };
 
