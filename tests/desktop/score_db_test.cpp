@@ -251,6 +251,29 @@ TEST_F(ScoreDbTest, AFailingDiskMovesNothingAndLosesNoCommittedRun) {
   }
 }
 
+// Another program holding the file locked for longer than the wait: the file stays, and
+// opens once the lock is gone.
+TEST_F(ScoreDbTest, ALockedFileIsLeftWhereItIs) {
+  {
+    auto db = open();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->add("main", run(5, 5)));
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(holder);
+  EXPECT_FALSE(open());
+  EXPECT_NE(warning_.find("cannot be used now"), std::string::npos) << warning_;
+  sqlite3_close(holder);
+  EXPECT_EQ(files_named(".damaged-"), 0);
+  auto db = open();
+  ASSERT_TRUE(db) << warning_;
+  EXPECT_EQ(db->best("main", 0, 5).size(), 1u);
+}
+
 TEST_F(ScoreDbTest, AFolderThatCannotHoldTheFileGivesNoDatabaseAndAWarning) {
   std::ofstream(dir_ / "file") << "x";
   path_ = dir_ / "file" / "scores.db";  // a folder that is a file

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -120,7 +121,12 @@ bool memory_short() {
 ScoreDb::Status failure(sqlite3* db, std::string* why) {
   *why = one_line(db ? sqlite3_errmsg(db) : "out of memory");
   if (!db) return ScoreDb::Status::kUnavailable;
-  const int code = sqlite3_errcode(db);
+  const int code = sqlite3_extended_errcode(db);
+  // A file the folder lets us write but SQLite will not: its header asks for a newer format.
+  if (code == SQLITE_READONLY) {
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file && *file && ::access(file, W_OK) == 0) return ScoreDb::Status::kDamaged;
+  }
   if (passing(code) || ((code & 0xff) == SQLITE_NOMEM && memory_short()))
     return ScoreDb::Status::kUnavailable;
   return ScoreDb::Status::kDamaged;
