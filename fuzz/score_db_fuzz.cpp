@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     db->best_in_room("main", "ada", "game_play");
     int64_t row = 0;
     std::string why;
-    check(db->put("main", run, &row, &why) == pel::ScoreDb::Status::kOk, "a run not taken");
+    const pel::ScoreDb::Status put = db->put("main", run, &row, &why);
+    if (put != pel::ScoreDb::Status::kOk) std::fprintf(stderr, "%s\n", why.c_str());
+    check(put == pel::ScoreDb::Status::kOk, "a run not taken");
     pel::StoredRun again = run;
     again.score = 9;
     check(db->put("main", again, &row, &why) == pel::ScoreDb::Status::kOk, "a run not taken again");

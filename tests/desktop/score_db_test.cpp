@@ -152,6 +152,14 @@ TEST_F(ScoreDbTest, AnUnusableFileIsMovedAsideOnceAndAFreshOneMade) {
              "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql ="
              " 'CREATE UNIQUE INDEX runs_by_score ON runs(board)' WHERE type = 'index'");
        }},
+      // A newer SQLite's format: it reads, but writes are refused.
+      {"a format SQLite cannot write",
+       [](const fs::path& p) {
+         made_with_runs(p);
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(18);
+         f.put(char(130));
+       }},
       {"someone else's tables", [](const fs::path& p) { sql(p, "CREATE TABLE notes(t TEXT)"); }},
       {"version -1", [](const fs::path& p) { sql(p, "PRAGMA user_version = -1"); }},
       {"the lowest version",

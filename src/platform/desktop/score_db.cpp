@@ -116,6 +116,12 @@ bool memory_short() {
   return p == nullptr;
 }
 
+// Whether the system lets us write the connection's file.
+bool writable(sqlite3* db) {
+  const char* file = sqlite3_db_filename(db, "main");
+  return file && *file && ::access(file, W_OK) == 0;
+}
+
 // A failed call: the file cannot be used now, or it holds what no sound file of this game
 // does (SQLite calls it corrupt, no database, of an unsupported format, ...).
 ScoreDb::Status failure(sqlite3* db, std::string* why) {
@@ -123,10 +129,7 @@ ScoreDb::Status failure(sqlite3* db, std::string* why) {
   if (!db) return ScoreDb::Status::kUnavailable;
   const int code = sqlite3_extended_errcode(db);
   // A file the folder lets us write but SQLite will not: its header asks for a newer format.
-  if (code == SQLITE_READONLY) {
-    const char* file = sqlite3_db_filename(db, "main");
-    if (file && *file && ::access(file, W_OK) == 0) return ScoreDb::Status::kDamaged;
-  }
+  if (code == SQLITE_READONLY && writable(db)) return ScoreDb::Status::kDamaged;
   if (passing(code) || ((code & 0xff) == SQLITE_NOMEM && memory_short()))
     return ScoreDb::Status::kUnavailable;
   return ScoreDb::Status::kDamaged;
@@ -135,6 +138,11 @@ ScoreDb::Status failure(sqlite3* db, std::string* why) {
 ScoreDb::Status damaged(std::string* why, std::string reason) {
   *why = one_line(std::move(reason));
   return ScoreDb::Status::kDamaged;
+}
+
+ScoreDb::Status unavailable(std::string* why, std::string reason) {
+  *why = std::move(reason);
+  return ScoreDb::Status::kUnavailable;
 }
 
 // The first error code in an integrity check's report that is no damage (a page it could not
@@ -193,6 +201,11 @@ ScoreDb::Status check_and_upgrade(sqlite3* db, std::string* why) {
       }
       return damaged(why, "damaged: " + report);
     }
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // Opened for reading only: the folder's say, or a header that asks for a newer format.
+    if (!writable(db)) return unavailable(why, "read-only");
+    return damaged(why, "a file format this game cannot write");
   }
   int64_t version = 0;
   {
