@@ -3,7 +3,8 @@
 #  1. a shim (tests/support/fail_io.c, LD_PRELOAD) fails each of the first 20 write, pwrite,
 #     fsync or rename calls on the save folder in turn, with EIO and with ENOSPC;
 #  2. the save folder on a full 1 MB tmpfs (root only), and freed during a session;
-#  3. KILLS kill -9 at random moments of sessions that post runs.
+#  3. KILLS kill -9 at random moments of sessions that post runs (sessions that end before
+#     their moment are checked too, and do not count).
 # Each session plays through deaths (endless room, the bot with left held) or level ends (the
 # bot from level 1). Checked after each: the game ran to its end (1, 2), at most one leaderboard
 # warning (1, 2), no file set aside, PRAGMA integrity_check ok, every row committed before is
@@ -219,8 +220,10 @@ for name in deaths levels; do
 done
 dir="$work/k"
 rm -rf "$dir" && mkdir "$dir"
-killed=0 partial=0 logs=0
-for i in $(seq 1 "$kills"); do
+killed=0 partial=0 logs=0 i=0
+# Until KILLS sessions were killed while running (a session that ended first is checked too).
+while [ "$killed" -lt "$kills" ] && [ "$i" -lt $((kills * 3)) ]; do
+  i=$((i + 1))
   name=deaths
   [ $((i % 2)) -eq 0 ] && name=levels
   span="span_$name"
@@ -232,7 +235,7 @@ for i in $(seq 1 "$kills"); do
   "$game" --headless $(scenario_args "$name" 6000) --save-dir "$dir" >/dev/null 2>"$work/err" &
   pid=$!
   ms=$((RANDOM * 32768 + RANDOM))
-  ms=$((ms % ${!span}))
+  ms=$((ms % (${!span} * 9 / 10)))
   sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
   if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); fi
   wait "$pid" 2>/dev/null || true
@@ -245,7 +248,7 @@ for i in $(seq 1 "$kills"); do
   fi
   if [ "$(warnings)" -gt 0 ]; then fail "kill $i: $(cat "$work/err")"; fi
 done
-echo "$kills sessions, $killed killed while running ($partial between their first and last run," \
+echo "$i sessions, $killed killed while running ($partial between their first and last run," \
   "$logs with a write-ahead log left), $(rows "$dir" | wc -l) rows in the file at the end"
 
 if [ "$failures" -eq 0 ]; then
