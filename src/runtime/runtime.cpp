@@ -350,6 +350,7 @@ void Runtime::leave_room() {
 void Runtime::enter_room(int index) {
   RoomDef* r = room_by_index(index);
   if (!r) return;
+  ++rooms_entered_;
   room_ = index;
   room_def_ = r;
   room_speed_ = r->speed;

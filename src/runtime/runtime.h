@@ -144,6 +144,8 @@ class Runtime {
   void room_goto_next();
   void room_restart();
   bool room_change_pending() const { return pending_room_ >= 0; }
+  // How many rooms were entered so far, a restart of the same room included.
+  long rooms_entered() const { return rooms_entered_; }
   void set_room_speed(int fps) { room_speed_ = fps; }
   int room_speed() const { return room_speed_; }
 
@@ -265,6 +267,7 @@ class Runtime {
   int room_ = -1;
   const RoomDef* room_def_ = nullptr;  // the room entered, asked for by many handlers a frame
   int pending_room_ = -1;
+  long rooms_entered_ = 0;
   int room_speed_ = 60;
   bool game_started_ = false;
   bool end_requested_ = false;

@@ -63,10 +63,10 @@ void PlayerServices::sign_in() {
 void PlayerServices::post_score(int score) {
   Runtime& rt = game_.rt;
   if (rt.trace().enabled()) trace(rt, "post_score").num("value", score).end();
-  if (rt.frame() == last_post_frame_ && score == last_post_score_) return;
-  last_post_frame_ = rt.frame();
-  last_post_score_ = score;
-  book_.add({score, rt.room_name(), int(game_.g.livellos), now(), player_});
+  // A run ends where its room restarts or is left: every post until then (both squares'
+  // deaths, whichever frames they fall in) is that one run, with the last score.
+  book_.add(uint64_t(rt.rooms_entered()),
+            {score, rt.room_name(), int(game_.g.livellos), now(), player_});
 }
 
 void PlayerServices::show_leaderboard() {

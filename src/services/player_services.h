@@ -30,9 +30,6 @@ class PlayerServices final : public GameServices {
   std::function<int64_t()> clock_;
   std::string player_;
   bool signed_in_ = false;
-  // The last post: a death posts twice in one frame, and that is one run.
-  long last_post_frame_ = -1;
-  int last_post_score_ = 0;
   ScoreBook book_;
 };
 

@@ -17,35 +17,99 @@ Boards::Board board_of(const ScoreDb& db, const std::string& board, const std::s
 
 ScoreBook::ScoreBook(std::filesystem::path file, std::string board, bool scripted,
                      std::function<void(const std::string&)> warn)
-    : board_(std::move(board)), scripted_(scripted), warn_(std::move(warn)) {
-  worker_.submit([this, file = std::move(file)]() -> Worker::Done {
-    std::string warning;
-    db_ = ScoreDb::open(file, &warning);
-    if (warning.empty()) return {};
-    return [this, warning] { warn_(warning); };
+    : file_(std::move(file)),
+      board_(std::move(board)),
+      scripted_(scripted),
+      warn_(std::move(warn)) {
+  worker_.submit([this]() -> Worker::Done { return warn_all(catch_up()); });
+}
+
+ScoreBook::~ScoreBook() {
+  worker_.submit([this]() -> Worker::Done {
+    catch_up();
+    return {};
   });
 }
 
-ScoreBook::~ScoreBook() = default;
+std::vector<std::string> ScoreBook::catch_up() {
+  std::vector<std::string> warnings;
+  auto unavailable = [&](std::string what) {
+    if (!unavailable_warned_) warnings.push_back(std::move(what));
+    unavailable_warned_ = true;
+  };
+  // A write that finds damage drops the file; the open after it sets it aside and starts a
+  // fresh one, which gets the runs.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!db_) {
+      std::string warning;
+      db_ = ScoreDb::open(file_, &warning);
+      if (!db_) {
+        unavailable(warning);
+        return warnings;
+      }
+      if (!warning.empty()) warnings.push_back(warning);
+    }
+    ScoreDb::Status status = ScoreDb::Status::kOk;
+    std::string why;
+    for (Entry& e : runs_) {
+      if (!e.dirty) continue;
+      status = db_->put(board_, e.run, &e.row, &why);
+      if (status != ScoreDb::Status::kOk) break;
+      e.dirty = false;
+    }
+    // Written runs go, but the current one, whose row a later post sets again.
+    if (!runs_.empty())
+      std::erase_if(runs_, [current = runs_.back().key](const Entry& e) {
+        return !e.dirty && e.key != current;
+      });
+    if (status == ScoreDb::Status::kOk) return warnings;
+    if (status == ScoreDb::Status::kUnavailable || attempt == 1) {
+      unavailable("a run could not be written to the leaderboard file " + file_.string() + " (" +
+                  why + "); this session's runs are kept and written when it can be");
+      return warnings;
+    }
+    db_.reset();
+  }
+  return warnings;
+}
 
-void ScoreBook::add(StoredRun run) {
-  worker_.submit([this, run = std::move(run)]() -> Worker::Done {
-    if (!db_ || db_->add(board_, run) || write_warned_) return {};
-    write_warned_ = true;
-    return [this] { warn_("a run could not be written to the leaderboard file"); };
+Worker::Done ScoreBook::warn_all(std::vector<std::string> warnings) {
+  if (warnings.empty()) return {};
+  return [this, warnings = std::move(warnings)] {
+    for (const std::string& w : warnings) warn_(w);
+  };
+}
+
+void ScoreBook::add(uint64_t run_key, StoredRun run) {
+  worker_.submit([this, run_key, run = std::move(run)]() -> Worker::Done {
+    if (!runs_.empty() && runs_.back().key == run_key) {
+      // The run goes on: its row keeps where and when it began, and takes the last score.
+      Entry& e = runs_.back();
+      e.run.score = run.score;
+      e.run.level = run.level;
+      e.dirty = true;
+    } else {
+      runs_.push_back({run_key, run});
+    }
+    return warn_all(catch_up());
   });
 }
 
 void ScoreBook::read_boards(const std::string& player, int64_t today_since, int rows,
                             std::function<void(Boards)> done) {
   worker_.submit([this, player, today_since, rows, done = std::move(done)]() -> Worker::Done {
+    std::vector<std::string> warnings = catch_up();
     Boards b;
     b.kept = db_ != nullptr;
     if (db_) {
       b.all_time = board_of(*db_, board_, player, 0, rows);
       b.today = board_of(*db_, board_, player, today_since, rows);
     }
-    return [done, b = std::move(b)] { done(b); };
+    Worker::Done warn = warn_all(std::move(warnings));
+    return [done, b = std::move(b), warn] {
+      if (warn) warn();
+      done(b);
+    };
   });
 }
 

@@ -44,9 +44,13 @@ class ScoreBook {
   // they were asked for; otherwise as soon as they are ready.
   ScoreBook(std::filesystem::path file, std::string board, bool scripted,
             std::function<void(const std::string&)> warn);
+  // Writes what the file has not taken yet, if it takes it now.
   ~ScoreBook();
 
-  void add(StoredRun run);
+  // Posts a run's score. Posts with the same run key are one run: the first adds its row,
+  // later ones set its score and level. A run the file does not take now (a full disk, an
+  // I/O error) stays here and is written with a later post, a read, or when the book closes.
+  void add(uint64_t run_key, StoredRun run);
   // `today_since` is the first second of today; `rows` is how many runs each board lists.
   void read_boards(const std::string& player, int64_t today_since, int rows,
                    std::function<void(Boards)> done);
@@ -58,11 +62,28 @@ class ScoreBook {
   void flush() { worker_.deliver(true); }
 
  private:
+  // A run of this session, on the worker: its row once one was added (which the file may
+  // hold even when the commit reported failure), and whether the file lacks its last post.
+  struct Entry {
+    uint64_t key = 0;
+    StoredRun run;
+    int64_t row = 0;
+    bool dirty = true;
+  };
+  // Worker side: opens the file if it is not open, and writes every run it lacks; the
+  // warnings to give, one a session for a file that cannot be used now.
+  std::vector<std::string> catch_up();
+  // The warnings as the result of a job.
+  Worker::Done warn_all(std::vector<std::string> warnings);
+
+  std::filesystem::path file_;
   std::string board_;
   bool scripted_;
   std::function<void(const std::string&)> warn_;
-  bool write_warned_ = false;    // worker side: one warning for failed writes
-  std::unique_ptr<ScoreDb> db_;  // used on the worker only; outlives it
+  // Worker side from here on; they outlive the worker.
+  bool unavailable_warned_ = false;
+  std::vector<Entry> runs_;  // the current run, and earlier ones the file has not taken
+  std::unique_ptr<ScoreDb> db_;
   Worker worker_;
 };
 

@@ -1,5 +1,6 @@
-// The leaderboard file: runs kept across opens, best-first reads, and a file that is
-// damaged, from a newer game or cut off by a kill mid-write.
+// The leaderboard file: runs kept across opens, best-first reads, a run written again, a file
+// that is damaged, not this game's, from a newer game or cut off by a kill mid-write, and a
+// disk that fails.
 #include "platform/desktop/score_db.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
+#include <set>
+
+#include "support/fault_vfs.h"
 
 namespace pel {
 namespace {
@@ -40,6 +45,24 @@ class ScoreDbTest : public ::testing::Test {
   }
   static StoredRun run(int64_t score, int64_t at, const std::string& player = "ada") {
     return {score, "game_playHD3", 3, at, player};
+  }
+  static void sql(const fs::path& p, const char* text) {
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  // A sound file of this game with 300 runs, all in the main file (no log).
+  static void made_with_runs(const fs::path& p) {
+    {
+      std::string warning;
+      ASSERT_TRUE(ScoreDb::open(p, &warning)) << warning;
+    }
+    sql(p,
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299)"
+        " INSERT INTO runs(board, player, score, room, level, played_at)"
+        " SELECT 'main', 'ada', i, 'game_playHD3', 3, i FROM n;"
+        " PRAGMA wal_checkpoint(TRUNCATE)");
   }
 
   fs::path dir_, path_;
@@ -106,22 +129,54 @@ TEST_F(ScoreDbTest, AnUnusableFileIsMovedAsideOnceAndAFreshOneMade) {
        }},
       {"cut in half",
        [](const fs::path& p) {
-         {
-           std::string warning;
-           auto db = ScoreDb::open(p, &warning);
-           for (int i = 0; i < 300; ++i) db->add("main", run(i, i));
-         }
+         made_with_runs(p);
          fs::resize_file(p, fs::file_size(p) / 2);
        }},
+      // The check's own report spans lines; the warning does not.
+      {"two trees on one page",
+       [](const fs::path& p) {
+         made_with_runs(p);
+         sql(p,
+             "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET rootpage ="
+             " (SELECT rootpage FROM sqlite_schema WHERE name = 'runs') WHERE type = 'index'");
+       }},
+      {"version 1 without the columns",
+       [](const fs::path& p) {
+         sql(p, "CREATE TABLE runs(id INTEGER PRIMARY KEY, board TEXT); PRAGMA user_version = 1");
+       }},
+      // Passes the quick check, and makes every insert fail.
+      {"an index that is not ours",
+       [](const fs::path& p) {
+         made_with_runs(p);
+         sql(p,
+             "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql ="
+             " 'CREATE UNIQUE INDEX runs_by_score ON runs(board)' WHERE type = 'index'");
+       }},
+      // A newer SQLite's format: it reads, but writes are refused.
+      {"a format SQLite cannot write",
+       [](const fs::path& p) {
+         made_with_runs(p);
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(18);
+         f.put(char(130));
+       }},
+      {"someone else's tables", [](const fs::path& p) { sql(p, "CREATE TABLE notes(t TEXT)"); }},
+      {"version -1", [](const fs::path& p) { sql(p, "PRAGMA user_version = -1"); }},
+      {"the lowest version",
+       [](const fs::path& p) { sql(p, "PRAGMA user_version = -2147483648"); }},
   };
+  // Warm up SQLite's own allocations, so what an open leaves behind shows.
+  { auto warm = open(); }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
     c.spoil(path_);
+    const int64_t used = sqlite3_memory_used();
     auto db = open();
     ASSERT_TRUE(db) << warning_;
     EXPECT_NE(warning_.find("moved to scores.db.damaged-"), std::string::npos) << warning_;
-    EXPECT_EQ(std::count(warning_.begin(), warning_.end(), '\n'), 0);
+    EXPECT_EQ(std::count_if(warning_.begin(), warning_.end(), [](char ch) { return ch < ' '; }), 0)
+        << warning_;
     EXPECT_EQ(files_named(".damaged-"), 1);
     EXPECT_TRUE(db->best("main", 0, 5).empty());
     ASSERT_TRUE(db->add("main", run(3, 3)));
@@ -130,7 +185,101 @@ TEST_F(ScoreDbTest, AnUnusableFileIsMovedAsideOnceAndAFreshOneMade) {
     db = open();
     EXPECT_EQ(warning_, "");
     EXPECT_EQ(db->best("main", 0, 5).size(), 1u);
+    db.reset();
+    EXPECT_EQ(sqlite3_memory_used(), used) << "a connection was left open";
   }
+}
+
+// Names are made by the second: two files set aside in one second, or a name already taken,
+// never replace what is there.
+TEST_F(ScoreDbTest, AFileSetAsideNeverReplacesAnother) {
+  std::set<std::string> older;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t <= now + 2; ++t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char name[64];
+    std::strftime(name, sizeof name, "scores.db.damaged-%Y%m%d-%H%M%S", &tm);
+    std::ofstream(dir_ / name) << "older " << t;
+    older.insert("older " + std::to_string(t));
+  }
+  std::set<std::string> contents = older;
+  for (const char* bytes : {"first damaged file", "second damaged file"}) {
+    std::ofstream(path_) << bytes;
+    contents.insert(bytes);
+    ASSERT_TRUE(open()) << warning_;
+    EXPECT_NE(warning_.find("moved to scores.db.damaged-"), std::string::npos) << warning_;
+  }
+  std::set<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().starts_with("scores.db.damaged-") &&
+        !e.path().filename().string().ends_with("-wal") &&
+        !e.path().filename().string().ends_with("-shm")) {
+      std::ifstream in(e.path());
+      found.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  EXPECT_EQ(found, contents);
+}
+
+// A disk that fails a read, a write, a sync or the shared index, once at any point of an
+// open and a write, or a full disk: the file is never taken for damaged, never moved, and
+// every run it held is still there once the disk is sound.
+TEST_F(ScoreDbTest, AFailingDiskMovesNothingAndLosesNoCommittedRun) {
+  using testing::FaultVfs;
+  FaultVfs& vfs = FaultVfs::get();
+  for (FaultVfs::Fault fault : {FaultVfs::Fault::kIo, FaultVfs::Fault::kFull}) {
+    for (int nth = -1; nth < 30; ++nth) {
+      SCOPED_TRACE((fault == FaultVfs::Fault::kIo ? "I/O error at call " : "disk full at call ") +
+                   std::to_string(nth));
+      for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+      {
+        auto db = open();
+        ASSERT_TRUE(db) << warning_;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(db->add("main", run(i, i)));
+      }
+      vfs.arm(FaultVfs::kAll, nth, fault);
+      {
+        auto db = open();
+        EXPECT_EQ(warning_.find("moved"), std::string::npos) << warning_;
+        if (db) {
+          db->add("main", run(10, 10));
+          db->best("main", 0, 10);
+        } else {
+          EXPECT_NE(warning_.find("runs are kept"), std::string::npos) << warning_;
+        }
+      }
+      vfs.heal();
+      EXPECT_EQ(files_named(".damaged-"), 0);
+      auto db = open();
+      ASSERT_TRUE(db) << warning_;
+      EXPECT_EQ(warning_, "");
+      const size_t n = db->best("main", 0, 10).size();
+      EXPECT_TRUE(n == 3 || n == 4) << n;
+    }
+  }
+}
+
+// Another program holding the file locked for longer than the wait: the file stays, and
+// opens once the lock is gone.
+TEST_F(ScoreDbTest, ALockedFileIsLeftWhereItIs) {
+  {
+    auto db = open();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->add("main", run(5, 5)));
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(holder);
+  EXPECT_FALSE(open());
+  EXPECT_NE(warning_.find("cannot be used now"), std::string::npos) << warning_;
+  sqlite3_close(holder);
+  EXPECT_EQ(files_named(".damaged-"), 0);
+  auto db = open();
+  ASSERT_TRUE(db) << warning_;
+  EXPECT_EQ(db->best("main", 0, 5).size(), 1u);
 }
 
 TEST_F(ScoreDbTest, AFolderThatCannotHoldTheFileGivesNoDatabaseAndAWarning) {
@@ -138,7 +287,38 @@ TEST_F(ScoreDbTest, AFolderThatCannotHoldTheFileGivesNoDatabaseAndAWarning) {
   path_ = dir_ / "file" / "scores.db";  // a folder that is a file
   auto db = open();
   EXPECT_FALSE(db);
-  EXPECT_NE(warning_.find("runs are not kept"), std::string::npos) << warning_;
+  EXPECT_NE(warning_.find("cannot be used now"), std::string::npos) << warning_;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "file"));
+}
+
+// A run posted again writes its own row again; a row id that now holds another run (one
+// that another game added after a commit here failed) is left alone.
+TEST_F(ScoreDbTest, ARunWrittenAgainKeepsItsRowAndNeverTakesAnothers) {
+  auto db = open();
+  ASSERT_TRUE(db);
+  int64_t row = 0;
+  std::string why;
+  StoredRun mine = run(2, 100);
+  ASSERT_EQ(db->put("main", mine, &row, &why), ScoreDb::Status::kOk) << why;
+  ASSERT_NE(row, 0);
+  const int64_t first = row;
+  mine.score = 3;
+  ASSERT_EQ(db->put("main", mine, &row, &why), ScoreDb::Status::kOk) << why;
+  EXPECT_EQ(row, first);
+  std::vector<StoredRun> all = db->best("main", 0, 10);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].score, 3);
+
+  sql(path_, ("UPDATE runs SET player = 'bo' WHERE id = " + std::to_string(row)).c_str());
+  mine.score = 4;
+  ASSERT_EQ(db->put("main", mine, &row, &why), ScoreDb::Status::kOk) << why;
+  EXPECT_NE(row, first);
+  all = db->best("main", 0, 10);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].score, 4);
+  EXPECT_EQ(all[0].player, "ada");
+  EXPECT_EQ(all[1].score, 3);
+  EXPECT_EQ(all[1].player, "bo");
 }
 
 // A process killed in the middle of its writes leaves every committed run and a sound file.

@@ -5,6 +5,7 @@
 #include "services/leaderboard_screen.h"
 #include "services/player_services.h"
 #include "services/services_fixture.h"
+#include "support/fault_vfs.h"
 
 namespace pel::testing {
 namespace {
@@ -19,7 +20,8 @@ class LeaderboardTest : public ServicesTest {
     services_.ads_ready = false;
     services_.settings.player_name = "ada";
   }
-  // One session in `room` at the given time, posting each score in a frame of its own.
+  // One session in `room` at the given time, each score a run of its own (the room restarts
+  // after each post).
   void session_posting(const std::string& room, int64_t at, std::vector<int> scores,
                        const std::string& player = "ada") {
     services_.clock = [at] { return at; };
@@ -27,9 +29,16 @@ class LeaderboardTest : public ServicesTest {
     start(room);
     for (int s : scores) {
       game().services->post_score(s);
+      rt().room_restart();
       frame();
     }
     session_.reset();
+  }
+  std::vector<StoredRun> stored() {
+    std::string warning;
+    auto db = ScoreDb::open(save_dir_ / "scores.db", &warning);
+    EXPECT_TRUE(db) << warning;
+    return db ? db->best(ServiceSettings().leaderboard_id, 0, 100) : std::vector<StoredRun>{};
   }
   LeaderboardScreen* open_board(int64_t at) {
     services_.clock = [at] { return at; };
@@ -38,6 +47,11 @@ class LeaderboardTest : public ServicesTest {
     press(Key::kL);
     auto* s = static_cast<LeaderboardScreen*>(rt().first("leaderboard_screen"));
     return s;
+  }
+  static std::vector<int64_t> scores(const std::vector<StoredRun>& runs) {
+    std::vector<int64_t> out;
+    for (const StoredRun& r : runs) out.push_back(r.score);
+    return out;
   }
   static std::vector<int64_t> scores(const std::vector<BoardRow>& rows) {
     std::vector<int64_t> out;
@@ -53,19 +67,90 @@ TEST_F(LeaderboardTest, ADeathsTwoPostsAreOneRun) {
   for (int i = 0; i < 2; ++i) rt().create("player_b_last0", 360, 800);
   EXPECT_EQ(in_trace("\"ev\":\"post_score\",\"value\":9"), 2);
   frame();
-  // The same score again in a later frame is another run.
-  game().services->post_score(9);
   session_.reset();
-  std::string warning;
-  auto db = ScoreDb::open(save_dir_ / "scores.db", &warning);
-  ASSERT_TRUE(db) << warning;
-  std::vector<StoredRun> runs = db->best(ServiceSettings().leaderboard_id, 0, 10);
-  ASSERT_EQ(runs.size(), 2u);
+  std::vector<StoredRun> runs = stored();
+  ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].score, 9);
   EXPECT_EQ(runs[0].room, "game_playHD3");
   EXPECT_EQ(runs[0].level, 3);
   EXPECT_EQ(runs[0].player, "ada");
   EXPECT_EQ(runs[0].played_at, 1000);
+}
+
+// One square dies, the other scores on and dies frames later: every post until the room
+// restarts is that one run, and its row holds the last score. A restart begins another.
+TEST_F(LeaderboardTest, PostsUntilTheRoomRestartsAreOneRowWithTheLastScore) {
+  services_.clock = [] { return int64_t(1000); };
+  start("game_playHD12");
+  for (int s : {2, 2}) game().services->post_score(s);
+  frames(50);
+  game().services->post_score(2);
+  frames(20);
+  services_.clock = [] { return int64_t(1001); };
+  game().services->post_score(3);
+  frame();
+  EXPECT_EQ(in_trace("\"ev\":\"post_score\""), 4);
+  rt().room_restart();
+  frame();
+  game().services->post_score(1);
+  frame();
+  rt().room_goto("game_playHD3");
+  frame();
+  game().services->post_score(5);
+  session_.reset();
+  std::vector<StoredRun> runs = stored();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].score, 5);
+  EXPECT_EQ(runs[0].room, "game_playHD3");
+  EXPECT_EQ(runs[1].score, 3);
+  EXPECT_EQ(runs[1].room, "game_playHD12");
+  EXPECT_EQ(runs[1].played_at, 1000);  // when the run's first post came
+  EXPECT_EQ(runs[2].score, 1);
+}
+
+// A disk that takes nothing for a while: the session's runs wait, one warning tells it, and
+// they are written, each once, by the next post once the disk takes them again, or when the
+// book closes.
+TEST_F(LeaderboardTest, RunsTheDiskDoesNotTakeWaitAndAreWrittenOnceWithOneWarning) {
+  FaultVfs& vfs = FaultVfs::get();
+  for (FaultVfs::Fault fault : {FaultVfs::Fault::kIo, FaultVfs::Fault::kFull}) {
+    for (bool at_close : {false, true}) {
+      SCOPED_TRACE(at_close ? "written when the book closes" : "written by the next post");
+      const std::filesystem::path file = fresh_dir("book") / "scores.db";
+      std::vector<std::string> warnings;
+      {
+        ScoreBook book(file, "main", true, [&](const std::string& w) { warnings.push_back(w); });
+        book.add(1, {4, "game_playHD1", 1, 100, "ada"});
+        book.flush();
+        vfs.arm(FaultVfs::kWrite | FaultVfs::kSync, -1, fault);
+        book.add(1, {6, "game_playHD1", 1, 101, "ada"});  // the first run goes on
+        book.add(2, {5, "game_playHD1", 1, 102, "ada"});
+        book.add(2, {7, "game_playHD1", 1, 103, "ada"});
+        book.add(3, {1, "game_playHD2", 2, 104, "ada"});
+        book.flush();
+        EXPECT_EQ(warnings.size(), 1u);
+        vfs.heal();
+        if (!at_close) {
+          book.add(4, {2, "game_playHD2", 2, 105, "ada"});
+          book.flush();
+        }
+      }
+      EXPECT_EQ(warnings.size(), 1u);
+      for (const std::string& w : warnings) {
+        EXPECT_NE(w.find("runs are kept"), std::string::npos) << w;
+        EXPECT_EQ(w.find('\n'), std::string::npos) << w;
+      }
+      std::string warning;
+      auto db = ScoreDb::open(file, &warning);
+      ASSERT_TRUE(db) << warning;
+      EXPECT_EQ(warning, "");
+      std::vector<StoredRun> runs = db->best("main", 0, 10);
+      std::vector<int64_t> want = {7, 6, 1};
+      if (!at_close) want = {7, 6, 2, 1};
+      EXPECT_EQ(scores(runs), want);
+      EXPECT_EQ(runs.at(0).played_at, 102);  // when the run began
+    }
+  }
 }
 
 TEST_F(LeaderboardTest, TheScreenListsRunsOfEarlierSessionsAllTimeAndToday) {

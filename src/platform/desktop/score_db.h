@@ -23,17 +23,31 @@ struct StoredRun {
 
 class ScoreDb {
  public:
-  // Opens the database, making or upgrading its tables. A file that cannot be opened, is
-  // damaged or was written by a newer schema is renamed aside (to "<name>.damaged-<time>")
-  // and a fresh one is made; what happened is told in *warning. Null, with *warning set,
-  // only when not even a fresh file can be made (an unwritable folder).
+  // What a write or an open found: done, a file that cannot be used now but may be later
+  // (a full disk, an I/O error, a read-only or locked file), or a damaged one.
+  enum class Status { kOk, kUnavailable, kDamaged };
+
+  // Opens the database, making or upgrading its tables. Only a damaged file (one SQLite calls
+  // corrupt or no database, a schema that is not this game's, a version outside the ones it
+  // knows) is renamed aside, to a name nothing has ("<name>.damaged-<time>[-N]"), and a fresh
+  // one made; what happened is told in *warning, on one line. Null, with *warning set, when
+  // the file cannot be used now: it stays where it is, and a later open may succeed.
   static std::unique_ptr<ScoreDb> open(const std::filesystem::path& path, std::string* warning);
   ~ScoreDb();
   ScoreDb(const ScoreDb&) = delete;
   ScoreDb& operator=(const ScoreDb&) = delete;
 
+  // Writes one run's row. With *row 0 a new row is added and *row set to its id as soon as it
+  // is known, so a commit that reported failure and landed anyway is not added twice; with
+  // *row set that row is written again (a run posted more than once), or a new one added when
+  // the id now holds another run. *why tells the failure.
+  Status put(const std::string& board, const StoredRun& run, int64_t* row, std::string* why);
   // Appends one run to a board. False when the write failed.
-  bool add(const std::string& board, const StoredRun& run);
+  bool add(const std::string& board, const StoredRun& run) {
+    int64_t row = 0;
+    std::string why;
+    return put(board, run, &row, &why) == Status::kOk;
+  }
   // The best runs of a board played at or after `since`: highest score first, the earlier
   // of equal scores first.
   std::vector<StoredRun> best(const std::string& board, int64_t since, int limit) const;
@@ -53,6 +67,9 @@ class ScoreDb {
 
  private:
   explicit ScoreDb(sqlite3* db) : db_(db) {}
+  // One try of put; *code is SQLite's result code of a failure.
+  Status put_once(const std::string& board, const StoredRun& run, int64_t* row, std::string* why,
+                  int* code);
   sqlite3* db_;
 };
 
