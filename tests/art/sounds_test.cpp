@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "art/sounds/effects.h"
+
 namespace pel::art {
 namespace {
 
@@ -67,6 +69,13 @@ TEST_F(SoundsTest, EverySoundIsAudibleInRangeAndStartsAndEndsQuietly) {
     EXPECT_LT(std::fabs(s.front()), 0.01f) << name << " clicks at its start";
     EXPECT_LT(std::fabs(s.back()), 0.01f) << name << " clicks at its end";
   }
+}
+
+// Every effect's loudest tenth of a second stays under the cap, a few dB over the music's own
+// level, so no ping or jingle jumps out of the mix.
+TEST_F(SoundsTest, NoEffectIsLouderThanTheCap) {
+  for (const std::string& name : kEffects)
+    EXPECT_LE(loudest_rms(samples(name)), kEffectLoudest * 1.001f) << name;
 }
 
 TEST_F(SoundsTest, EffectsAreShortAndLoopsLastEightToSixteenSeconds) {
