@@ -17,7 +17,8 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
   if (!ready && !bank_.on_demand(id)) return 0;
   const SoundData& s = *bank_.get(id);
   if (loop) return mixer_.play(s, id, priority, loop, float(pan), bank_.ready_flag(id));
-  auto last = last_start_.find(id);
+  const std::string& key = s.group.empty() ? s.name : s.group;
+  auto last = last_start_.find(key);
   if (last != last_start_.end()) {
     Start& start = last->second;
     const double progress = mixer_.voice_progress(start.voice);
@@ -31,7 +32,7 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
     }
   }
   const VoiceId voice = mixer_.play(s, id, priority, loop, float(pan), bank_.ready_flag(id));
-  if (voice != 0) last_start_[id] = {frame_, voice, frame_};
+  if (voice != 0) last_start_[key] = {frame_, voice, frame_};
   return voice;
 }
 
