@@ -20,6 +20,7 @@ import sys
 import wave
 
 CEILING = 10 ** (-1 / 20)  # -1 dBFS
+KNEE = 0.75  # where the mixer's limiter starts to bend (-2.5 dBFS)
 WINDOW_S = 0.1
 LOOK_S = 0.6  # the effects' length (the fanfare's loudest moment is within it too)
 
@@ -141,7 +142,9 @@ def balance(mix_path, music_path, effects_path, trace_path, fps):
               f"{db(pk):8.2f}{mark}")
     peak = max(max(map(abs, ml)), max(map(abs, mr)))
     over = sum(1 for v in ml if abs(v) > CEILING) + sum(1 for v in mr if abs(v) > CEILING)
-    print(f"mix peak {db(peak):.2f} dBFS, samples above -1 dBFS: {over} of {2 * len(ml)}")
+    bent = sum(1 for v in ml if abs(v) > KNEE) + sum(1 for v in mr if abs(v) > KNEE)
+    print(f"mix peak {db(peak):.2f} dBFS, samples above -1 dBFS: {over}, in the limiter "
+          f"(above -2.5 dBFS): {bent}, of {2 * len(ml)}")
 
 
 def correlation(left, right):
