@@ -31,6 +31,10 @@ struct SoundData {
   std::vector<Sample> samples;  // at kSampleRate: mono, or the left channel of a stereo sound
   std::vector<Sample> right;    // a stereo sound's right channel, as long; empty for mono
   float gain = 1.0f;            // default playback level of this sound
+  // Sounds of one group (the same name here; empty: the sound alone) stand in for each other
+  // when started again at once: a marker that draws one of two jingles on each frame of its
+  // touch is heard as one jingle.
+  std::string group;
 };
 
 // How loud each channel plays a sound placed at pan (-1 left .. 1 right): the near channel

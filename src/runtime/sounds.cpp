@@ -17,15 +17,22 @@ VoiceId Sounds::play(std::string_view name, int priority, bool loop, double pan)
   if (!ready && !bank_.on_demand(id)) return 0;
   const SoundData& s = *bank_.get(id);
   if (loop) return mixer_.play(s, id, priority, loop, float(pan), bank_.ready_flag(id));
-  auto last = last_start_.find(id);
-  if (last != last_start_.end() && frame_ - last->second.frame < kRestartFrames &&
-      mixer_.is_voice_playing(last->second.voice)) {
-    // The running voice follows where the sound is started now.
-    mixer_.set_pan(last->second.voice, float(pan));
-    return last->second.voice;
+  const std::string& key = s.group.empty() ? s.name : s.group;
+  auto last = last_start_.find(key);
+  if (last != last_start_.end()) {
+    Start& start = last->second;
+    const double progress = mixer_.voice_progress(start.voice);
+    const bool young = frame_ - start.frame < kRestartFrames;
+    const bool running_on = frame_ - start.asked < kRestartFrames && progress < 0.5;
+    if (progress >= 0 && (young || running_on)) {
+      // The running voice follows where the sound is started now.
+      start.asked = frame_;
+      mixer_.set_pan(start.voice, float(pan));
+      return start.voice;
+    }
   }
   const VoiceId voice = mixer_.play(s, id, priority, loop, float(pan), bank_.ready_flag(id));
-  if (voice != 0) last_start_[id] = {frame_, voice};
+  if (voice != 0) last_start_[key] = {frame_, voice, frame_};
   return voice;
 }
 

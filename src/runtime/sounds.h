@@ -1,6 +1,7 @@
 // Sounds by name, as handlers use them: every start and stop goes to the mixer and the trace.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -23,7 +24,10 @@ class Sounds final : public SoundPlayer {
 
   // A one-shot started again within kRestartFrames of its last start, while that voice still
   // plays, is not doubled: the running voice is returned. A sound started every frame (the
-  // edge buzz) would otherwise stack a copy a frame and roar.
+  // edge buzz) would otherwise stack a copy a frame and roar. Nor is one asked for again and
+  // again frame after frame (a marker touched for several frames) while its voice is in its
+  // first half: it is heard once, at its own level. Past that, a new copy joins, so a short
+  // sound held on blends into one steady sound. A sound of a group counts as any of it.
   static constexpr long kRestartFrames = 3;
   // `pan` as the mixer takes it: -1 left, 0 centre, 1 right.
   VoiceId play(std::string_view name, int priority, bool loop, double pan = 0);
@@ -46,10 +50,11 @@ class Sounds final : public SoundPlayer {
   Trace& trace_;
   const long& frame_;
   struct Start {
-    long frame;
+    long frame;  // when the voice started
     VoiceId voice;
+    long asked;  // the last frame the sound was asked for
   };
-  std::unordered_map<SoundId, Start> last_start_;
+  std::unordered_map<std::string, Start> last_start_;  // by group, else by name
 };
 
 }  // namespace pel

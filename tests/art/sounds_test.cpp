@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "art/sounds/effects.h"
+
 namespace pel::art {
 namespace {
 
@@ -69,6 +71,13 @@ TEST_F(SoundsTest, EverySoundIsAudibleInRangeAndStartsAndEndsQuietly) {
   }
 }
 
+// Every effect's loudest tenth of a second stays under the cap, a few dB over the music's own
+// level, so no ping or jingle jumps out of the mix.
+TEST_F(SoundsTest, NoEffectIsLouderThanTheCap) {
+  for (const std::string& name : kEffects)
+    EXPECT_LE(loudest_rms(samples(name)), kEffectLoudest * 1.001f) << name;
+}
+
 TEST_F(SoundsTest, EffectsAreShortAndLoopsLastEightToSixteenSeconds) {
   for (const std::string& name : kEffects) EXPECT_LT(seconds(samples(name)), 2.0) << name;
   for (const std::string& name : kMusic) {
@@ -91,22 +100,33 @@ TEST_F(SoundsTest, LoopsJoinWithoutAJumpInEitherChannel) {
   }
 }
 
-// The music is wide: its channels differ, by a part of what they share, never the bulk of it.
-// Effects are mono and take their place from where they happen.
+// The music is wide, about as wide as the home screen's: its channels differ, by a good part
+// of what they share, never the bulk of it, while the low end (the kick and the bass) stays in
+// the middle. Effects are mono and take their place from where they happen.
 TEST_F(SoundsTest, MusicIsStereoWithSomeWidthAndEffectsAreMono) {
   for (const std::string& name : kMusic) {
     const SoundData* sound = bank().get(bank().find(name));
     ASSERT_NE(sound, nullptr) << name;
     ASSERT_EQ(sound->right.size(), sound->samples.size()) << name;
-    double mid = 0, side = 0;
+    double mid = 0, side = 0, low_mid = 0, low_side = 0;
+    // Below about 120 Hz: two one-pole low-passes on each side.
+    constexpr double kLow = 1 - 0.98305;  // 1 - exp(-2 pi 120 / 44100)
+    double l1 = 0, l2 = 0, r1 = 0, r2 = 0;
     for (size_t i = 0; i < sound->samples.size(); ++i) {
       const double l = sound->samples[i], r = sound->right[i];
       mid += (l + r) * (l + r);
       side += (l - r) * (l - r);
+      l1 += kLow * (l - l1);
+      l2 += kLow * (l1 - l2);
+      r1 += kLow * (r - r1);
+      r2 += kLow * (r1 - r2);
+      low_mid += (l2 + r2) * (l2 + r2);
+      low_side += (l2 - r2) * (l2 - r2);
     }
     const double ratio = std::sqrt(side / mid);
-    EXPECT_GT(ratio, 0.12) << name << " is nearly mono";
+    EXPECT_GT(ratio, 0.35) << name << " is nearly mono";
     EXPECT_LT(ratio, 0.6) << name << " falls apart into two sides";
+    EXPECT_LT(std::sqrt(low_side / low_mid), 0.15) << name << " moves its low end off the middle";
   }
   for (const std::string& name : kEffects)
     EXPECT_TRUE(bank().get(bank().find(name))->right.empty()) << name;

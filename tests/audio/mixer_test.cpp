@@ -307,8 +307,8 @@ TEST(Mixer, LoudSumsBendIntoRangeAndQuietOnesPassUnchanged) {
     SoundData loud = constant(10, level);
     for (int i = 0; i < Mixer::kVoices; ++i) mixer.set_gain(mixer.play(loud, i, 1, false), 4);
     float y = render(mixer, 1)[0];
-    EXPECT_LE(std::abs(y), 1.0f);
-    EXPECT_GT(std::abs(y), 0.99f);
+    EXPECT_LE(std::abs(y), Mixer::kCeiling);
+    EXPECT_GT(std::abs(y), Mixer::kCeiling - 0.01f);
     EXPECT_EQ(y > 0, level > 0);
   }
   Mixer mixer;
@@ -334,18 +334,18 @@ TEST(Mixer, SoftClipCurveIsSmoothAndMonotonic) {
     Mixer mixer;
     mixer.set_gain(mixer.play(one, 1, 1, false), g);
     float y = render(mixer, 1)[0];
-    if (g <= 0.8f) {
+    if (g <= Mixer::kKnee) {
       EXPECT_NEAR(y, g, kOneStep) << g;
     }
-    if (g >= 0.9f && g <= 1.2f) {
-      EXPECT_LT(y, std::min(g, 1.0f) - 0.005f) << g;  // bent, where a hard clip keeps it
+    if (g >= Mixer::kKnee + 0.1f && g <= 0.95f) {
+      EXPECT_LT(y, std::min(g, Mixer::kCeiling) - 0.005f) << g;  // bent, where a hard clip keeps it
     }
     EXPECT_GE(y, previous) << g;
     EXPECT_LE(y - previous, kStep * 1.001f) << g;  // no jump at the knee
-    EXPECT_LE(y, 1.0f) << g;
+    EXPECT_LE(y, Mixer::kCeiling) << g;            // -1 dBFS, however loud the sum
     previous = y;
   }
-  EXPECT_GT(previous, 0.999f);
+  EXPECT_GT(previous, Mixer::kCeiling - 0.001f);
 }
 
 // Loops are the music, the rest effects; each bus scales its own voices, playing ones too, and

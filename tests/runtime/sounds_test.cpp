@@ -45,6 +45,38 @@ TEST(Sounds, AOneShotStartedEveryFrameIsNotStacked) {
   EXPECT_EQ(mixer.active_voices(), 3) << "starts far enough apart each get a voice";
 }
 
+// A jingle asked for on five frames running (a marker touched while it passes) is heard once,
+// at its own level, not as a copy three frames behind the first; drawn anew each frame from
+// two sounds of one group, it is still one.
+TEST(Sounds, AStartRepeatedFrameAfterFrameIsOneVoiceAtItsOwnLevel) {
+  Mixer mixer;
+  SoundBank bank;
+  bank.add(constant(kSampleRate, 0.1f));
+  SoundData first = constant(kSampleRate, 0.1f), second = constant(kSampleRate, 0.1f);
+  first.name = "first";
+  second.name = "second";
+  first.group = second.group = "pair";
+  bank.add(first);
+  bank.add(second);
+  Trace trace;
+  long frame = 0;
+  Sounds sounds(mixer, bank, trace, frame);
+  std::vector<float> out(2 * size_t(kSampleRate / 60));
+  for (frame = 1; frame <= 5; ++frame) {
+    sounds.play("constant", 10, false);
+    mixer.render(out.data(), kSampleRate / 60);
+    EXPECT_EQ(mixer.active_voices(), 1) << "frame " << frame;
+    EXPECT_NEAR(out.back(), 0.1f, 1e-3f) << "frame " << frame;
+  }
+  mixer.stop_all();
+  for (frame = 11; frame <= 15; ++frame) {
+    sounds.play(frame % 2 ? "first" : "second", 10, false);
+    mixer.render(out.data(), kSampleRate / 60);
+    EXPECT_EQ(mixer.active_voices(), 1) << "frame " << frame;
+    EXPECT_NEAR(out.back(), 0.1f, 1e-3f) << "frame " << frame;
+  }
+}
+
 // A sound sits where it happens across the view, at most halfway to either side.
 TEST(Sounds, APlaceAcrossTheViewPansGentlyAndFollowsTheView) {
   RuntimeConfig config;

@@ -15,9 +15,13 @@ float falloff(float seconds) {
   return std::exp(-1.0f / (seconds * kRate));
 }
 
+// Scaled to its peak level, then down further if its loudest moment would still stand out.
 Samples finish(Samples s, float level, float fade_in, float fade_out) {
   scale_to_peak(s, level);
   fade_edges(s, fade_in, fade_out);
+  const float loud = loudest_rms(s);
+  if (loud > kEffectLoudest)
+    for (float& v : s) v *= kEffectLoudest / loud;
   return s;
 }
 
@@ -75,6 +79,19 @@ Patch brass() {
 }
 
 }  // namespace
+
+float loudest_rms(const Samples& s) {
+  if (s.empty()) return 0;
+  const size_t n = std::min(s.size(), size_t(to_samples(kLoudnessWindow)));
+  // A running sum of squares over the window, in double so it does not drift.
+  double sum = 0, best = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    sum += double(s[i]) * s[i];
+    if (i >= n) sum -= double(s[i - n]) * s[i - n];
+    if (i + 1 >= n) best = std::max(best, sum);
+  }
+  return float(std::sqrt(std::max(0.0, best) / double(n)));
+}
 
 Samples wall_impact() {
   Samples s(size_t(to_samples(0.09f)));

@@ -97,6 +97,14 @@ constexpr float kHatPan = 0.45f, kClapPan = -0.25f;
 // The pad and the lead reach the right ear a moment after the left: each heard as one wide
 // sound leaning left, not as an echo.
 constexpr float kPadSpreadSeconds = 0.012f, kLeadSpreadSeconds = 0.009f;
+// Where a track asks for side (Track::side), the arpeggio, the lead and the pad take it from
+// copies this late: apart enough that no note is heard twice.
+constexpr float kArpSideSeconds = 0.011f, kLeadSideSeconds = 0.013f, kPadSideSeconds = 0.017f;
+// The bass takes a share of that side only above its body, so its weight stays in the middle
+// while its buzz spreads.
+constexpr float kBassSideSeconds = 0.015f, kBassSide = 1.0f, kBassSideAboveHz = 300;
+// Below this the other parts add no side either: the low end stays one sound in the middle.
+constexpr float kSideAboveHz = 160;
 
 // One part on its own (empty when it is silent), to be placed in the mix at its level.
 Samples render_part(const Track& track, const Part& part, const std::vector<int>& kicks) {
@@ -137,7 +145,11 @@ Samples render_part(const Track& track, const Part& part, const std::vector<int>
 }
 
 // A rendered part placed in both channels; with a spread, the right ear hears it a moment late.
-void place_part(StereoMix& mix, const Samples& part, float level, float pan, float spread_seconds) {
+// With `side`, that late copy, above side_above_hz, is instead added to the left and taken from
+// the right at that share, and the part itself scaled by `body`: the two ears differ by far
+// more, while their sum is the part itself, as dry as it was rendered.
+void place_part(StereoMix& mix, const Samples& part, float level, float pan, float spread_seconds,
+                float side, float side_above_hz, float body) {
   if (part.empty()) return;
   const int spread = to_samples(spread_seconds);
   if (spread <= 0 || spread >= int(part.size())) {
@@ -147,7 +159,18 @@ void place_part(StereoMix& mix, const Samples& part, float level, float pan, flo
   // Turning the loop keeps it seamless: the late copy's tail is the loop's own start.
   Samples late = part;
   std::rotate(late.begin(), late.end() - spread, late.end());
-  mix.add(0, part, late, level, pan);
+  if (side <= 0) {
+    mix.add(0, part, late, level, pan);
+    return;
+  }
+  // Twice over, so the low end falls away steeply and stays in the middle.
+  for (int pass = 0; pass < 2; ++pass) loop_high_pass(late, side_above_hz);
+  const PanGains g = pan_gains(pan);
+  const float ear = level * body;
+  mix.left.add(0, part, ear * g.left);
+  mix.left.add(0, late, ear * g.left * side);
+  mix.right.add(0, part, ear * g.right);
+  mix.right.add(0, late, -ear * g.right * side);
 }
 
 // Drum levels are written against a full-scale kick; this sets the kit against the parts.
@@ -213,14 +236,22 @@ StereoLoop render(const Track& track, PartOrder order) {
   // were rendered.
   const Part* parts[] = {&track.bass, &track.arp, &track.lead, &track.pad};
   const float pans[] = {0, kArpPan, kLeadPan, kPadPan};
-  const float spreads[] = {0, 0, kLeadSpreadSeconds, kPadSpreadSeconds};
+  const bool sided = track.side > 0;
+  const float spreads[] = {sided ? kBassSideSeconds : 0, sided ? kArpSideSeconds : 0,
+                           sided ? kLeadSideSeconds : kLeadSpreadSeconds,
+                           sided ? kPadSideSeconds : kPadSpreadSeconds};
   std::vector<std::future<Samples>> rendered;
   const auto policy = order == PartOrder::kSideBySide ? std::launch::async : std::launch::deferred;
   for (const Part* part : parts)
     rendered.push_back(
         std::async(policy, [&track, part, &kicks] { return render_part(track, *part, kicks); }));
   for (size_t i = 0; i < rendered.size(); ++i)
-    place_part(mix, rendered[i].get(), parts[i]->level, pans[i], spreads[i]);
+    if (i == 0)  // the bass: only its buzz spreads, over its whole weight
+      place_part(mix, rendered[i].get(), parts[i]->level, pans[i], spreads[i],
+                 track.side * kBassSide, kBassSideAboveHz, 1);
+    else  // the rest: turned down part way to what it was in each ear, so it widens, not swells
+      place_part(mix, rendered[i].get(), parts[i]->level, pans[i], spreads[i], track.side,
+                 kSideAboveHz, 1 / std::sqrt(std::sqrt(1 + track.side * track.side)));
 
   StereoLoop out{std::move(mix.left.samples()), std::move(mix.right.samples())};
   // Both channels take the same gains, so the picture between them stays where it was put.
@@ -231,8 +262,15 @@ StereoLoop render(const Track& track, PartOrder order) {
       for (float& v : *s) v *= target / p;
   };
   for (Samples* s : {&out.left, &out.right}) loop_high_pass(*s, 20);
-  // A gentle bus saturation glues the parts and tames the kick peaks.
-  scale_both(1.0f);
+  // A gentle bus saturation glues the parts and tames the kick peaks. It is driven by the
+  // peak of what the two ears share, so a wide part's few taller peaks in one ear are bent in
+  // with the rest instead of turning the whole loop down.
+  float shared = 0;
+  for (size_t i = 0; i < out.left.size(); ++i)
+    shared = std::max(shared, std::fabs(out.left[i] + out.right[i]) * 0.5f);
+  if (shared > 0)
+    for (Samples* s : {&out.left, &out.right})
+      for (float& v : *s) v /= shared;
   for (Samples* s : {&out.left, &out.right})
     for (float& v : *s) v = soft_clip(1.5f * v);
   settle_seam(out.left, &out.right);

@@ -68,6 +68,10 @@ struct Track {
   Kit kit;
   Drums drums;
   Part bass, arp, lead, pad;
+  // Width of the arpeggio, the lead and the pad: the share of a late copy of each that one ear
+  // gains and the other loses (0: the lead and the pad only reach the right ear a moment late).
+  // The bass and the drums stay where they are, the kick and the bass in the middle.
+  float side = 1.2f;
 };
 
 // A loop's two channels, as long as each other.

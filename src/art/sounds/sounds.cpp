@@ -14,8 +14,8 @@ namespace pel::art {
 namespace {
 
 void add_effects(SoundBank& bank) {
-  auto add = [&bank](std::string name, Samples samples) {
-    bank.add(SoundData{std::move(name), encode_samples(samples), {}, 1.0f});
+  auto add = [&bank](std::string name, Samples samples, std::string group = {}) {
+    bank.add(SoundData{std::move(name), encode_samples(samples), {}, 1.0f, std::move(group)});
   };
   add("wallimpact", wall_impact());
   add("sound3", edge_buzz());
@@ -24,8 +24,8 @@ void add_effects(SoundBank& bank) {
   add("object_closed", object_closed());
   add("powerup", powerup());
   add("levelup", level_up());
-  add("stage1", stage_jingle(1));
-  add("stage2", stage_jingle(2));
+  add("stage1", stage_jingle(1), "stage");
+  add("stage2", stage_jingle(2), "stage");
   add("winner", winner());
   add("button", button_tick());
   add("wallimpact1", coin_ping(0));

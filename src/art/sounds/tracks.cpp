@@ -236,6 +236,7 @@ Track menu() {
               .level = 0.6f,
               .gate = 0.95f,
               .pump = 0.15f},
+      .side = 0,  // wide already: its loud pad reaches the two ears apart
   };
 }
 
@@ -486,6 +487,7 @@ Track gameplay4() {
               .level = 0.3f,
               .gate = 0.95f,
               .pump = 0.75f},
+      .side = 1.5f,
   };
 }
 
@@ -579,6 +581,7 @@ Track gameplay6() {
               .level = 0.18f,
               .gate = 0.95f,
               .pump = 0.45f},
+      .side = 1.5f,
   };
 }
 
@@ -634,6 +637,7 @@ Track gameplay7() {
               .level = 0.2f,
               .gate = 0.95f,
               .pump = 0.6f},
+      .side = 1.5f,
   };
 }
 
@@ -687,6 +691,7 @@ Track gameplay8() {
                .echo_steps = 3,
                .echo_feedback = 0.3f,
                .echo_wet = 0.22f},
+      .side = 1.5f,
   };
 }
 

@@ -13,9 +13,10 @@ namespace {
 constexpr float kMinPitch = 1.0f / 256;
 constexpr float kMaxPitch = 64.0f;
 
-// Below the knee the sum passes untouched; above it a tanh shoulder bends it towards 1 with a
-// matching slope at the knee, so loud chords squash instead of clipping.
-constexpr float kKnee = 0.8f;
+// Below the knee the sum passes untouched; above it a tanh shoulder bends it towards the
+// ceiling with a matching slope at the knee, so loud chords squash instead of clipping.
+constexpr float kKnee = Mixer::kKnee;
+constexpr float kCeiling = Mixer::kCeiling;
 
 // Pans stay within -1..1; NaN falls to the centre.
 float pan_range(float pan) {
@@ -26,8 +27,8 @@ float soft_clip(float x) {
   float a = std::fabs(x);
   if (a <= kKnee) return x;
   if (std::isnan(x)) return 0;  // a broken sample must not reach the speakers
-  float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
-  return std::copysign(std::min(bent, 1.0f), x);
+  float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+  return std::copysign(std::min(bent, kCeiling), x);
 }
 
 // Adds n samples of each channel, scaled, into interleaved stereo: the same multiply and add
@@ -166,6 +167,14 @@ bool Mixer::is_voice_playing(VoiceId voice) const {
   return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) {
            return v.sound && v.handle == voice;
          });
+}
+
+double Mixer::voice_progress(VoiceId voice) const {
+  std::lock_guard lock(mutex_);
+  for (const Voice& v : voices_)
+    if (v.sound && voice != 0 && v.handle == voice)
+      return v.sound->samples.empty() ? 0 : v.pos / double(v.sound->samples.size());
+  return -1;
 }
 
 bool Mixer::is_playing(SoundId id) const {

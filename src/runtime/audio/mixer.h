@@ -51,10 +51,18 @@ class Mixer {
   float bus_gain(Bus bus) const;
   bool is_playing(SoundId id) const;
   bool is_voice_playing(VoiceId voice) const;
+  // How much of its sound a voice has played, 0 (its start) to 1; negative when it is not
+  // playing.
+  double voice_progress(VoiceId voice) const;
   int active_voices() const;
 
-  // Mixes frames of interleaved stereo into out (overwrites). Each channel's sum passes
-  // unchanged up to 0.8 and bends smoothly (tanh) above, so the output never leaves [-1, 1].
+  // The limiter: each channel's sum passes unchanged up to the knee (-2.5 dBFS) and bends
+  // smoothly (tanh) above it towards the ceiling (-1 dBFS), which it never passes, so the
+  // output keeps a decibel's room for the converter and the speaker.
+  static constexpr float kKnee = 0.75f;
+  static constexpr float kCeiling = 0.891f;
+
+  // Mixes frames of interleaved stereo into out (overwrites), through the limiter.
   void render(float* out, int frames);
 
  private:
