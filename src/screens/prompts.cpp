@@ -13,6 +13,9 @@ constexpr double kPromptY = 300;
 constexpr double kPromptScale = 0.3;
 constexpr int kHandOverFrames = 30;
 constexpr int kHintFrames = 180;
+// The arrow keys beside the two lines of a prompt, clear of its longest line.
+constexpr double kKeyGap = 165;
+constexpr double kKeyY = kPromptY + 22;
 // Over the play field, under nothing but the overlays.
 constexpr int kPromptDepth = -100;
 
@@ -34,10 +37,20 @@ class Prompt : public GameInstance {
   }
   void on_draw() override {
     draw_glow_text(rt().canvas(), kPromptX, kPromptY, text(), kPromptScale, HAlign::kCenter);
+    if (game().touch_seen) return;
+    // Where nothing has touched the screen the player is likely at a keyboard: the arrow key
+    // that does the same as the named side stands beside the words.
+    const PictureId key = rt().picture("spr_arrow_key");
+    Canvas& c = rt().canvas();
+    if (keys() & kLeftKey) c.picture(key, 0, kPromptX - kKeyGap, kKeyY, 1, 1, 180);
+    if (keys() & kRightKey) c.picture(key, 0, kPromptX + kKeyGap, kKeyY);
   }
 
  protected:
+  static constexpr int kLeftKey = 1, kRightKey = 2;
   virtual const char* text() const = 0;
+  // The arrow keys the prompt asks for, as kLeftKey and kRightKey.
+  virtual int keys() const { return 0; }
   virtual bool input_held() const = 0;
   virtual void hand_over() = 0;
   bool held(Key k) const { return rt().input().held(k); }
@@ -46,6 +59,7 @@ class Prompt : public GameInstance {
 class PressLeft : public Prompt {
   const char* text() const override { return "Press Left Side# TO move players left"; }
   bool input_held() const override { return held(Key::kLeft); }
+  int keys() const override { return kLeftKey; }
   void hand_over() override {
     rt().create("pressright", kPromptX, kPromptY);
     rt().destroy(*this);
@@ -55,6 +69,7 @@ class PressLeft : public Prompt {
 class PressRight : public Prompt {
   const char* text() const override { return "Press Right Side# TO move players right"; }
   bool input_held() const override { return held(Key::kRight); }
+  int keys() const override { return kRightKey; }
   void hand_over() override {
     rt().create("pressboth", kPromptX, kPromptY);
     rt().destroy(*this);
@@ -64,6 +79,7 @@ class PressRight : public Prompt {
 class PressBoth : public Prompt {
   const char* text() const override { return "Press Both Sides# TO Apart Players"; }
   bool input_held() const override { return held(Key::kLeft) && held(Key::kRight); }
+  int keys() const override { return kLeftKey | kRightKey; }
   void hand_over() override {
     rt().destroy(*this);
     start_director(find_director(rt()));
