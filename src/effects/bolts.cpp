@@ -68,7 +68,6 @@ Vec2 fork_end(Runtime& rt, double x, double y, KindId attractor, double radius, 
 
 void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step, Color colour,
             double spread, double turn, KindId attractor, int depth, const WordCover* cover) {
-  const auto open = [&](double px, double py) { return cover ? cover->open_at(px, py) : 1.0; };
   Canvas& c = rt.canvas();
   Random& rnd = rt.random();
   const float found = c.alpha();
@@ -81,7 +80,7 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
     const double dir = point_direction(x, y, x2, y2) + t;
     const Vec2 d = along(step, dir);
     a = 0.02 + 9.8 / (i + 10);
-    c.set_alpha(float(a * open(x, y)));
+    c.set_alpha(float(a * (cover ? cover->open_along(x, y, x + d.x, y + d.y) : 1.0)));
     c.line(x, y, x + d.x, y + d.y, 1.5);
     x += d.x;
     y += d.y;
@@ -92,7 +91,7 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
       fork.to = fork_end(rt, x, y, attractor, reach, dir + tolerance(rnd, 60), reach);
     }
   }
-  c.set_alpha(float(a * open(x, y)));
+  c.set_alpha(float(a * (cover ? cover->open_along(x, y, x2, y2) : 1.0)));
   c.line(x, y, x2, y2, 1.5);
   c.set_alpha(found);
   if (fork.chosen && depth < kMaxForkDepth)
@@ -205,20 +204,26 @@ void draw_lightning_simple(Runtime& rt, double x1, double y1, double x2, double 
   spread = std::clamp(spread, -120.0, 120.0);
   Canvas& c = rt.canvas();
   Random& rnd = rt.random();
+  const WordCover cover(rt);
+  const float found = c.alpha();
   double x = x1, y = y1;
   const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
   for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
     const Vec2 d = along(step, point_direction(x, y, x2, y2) + tolerance(rnd, spread));
+    c.set_alpha(float(found * cover.open_along(x, y, x + d.x, y + d.y)));
     c.line(x, y, x + d.x, y + d.y, 1.5);
     x += d.x;
     y += d.y;
   }
+  c.set_alpha(float(found * cover.open_along(x, y, x2, y2)));
   c.line(x, y, x2, y2, 1.5);
+  c.set_alpha(found);
 }
 
 void draw_lightning_forked(Runtime& rt, double x1, double y1, double x2, double y2, double step,
                            Color colour, double spread, double turn, KindId attractor) {
-  forked(rt, x1, y1, x2, y2, step, colour, spread, turn, attractor, 0, nullptr);
+  const WordCover cover(rt);
+  forked(rt, x1, y1, x2, y2, step, colour, spread, turn, attractor, 0, &cover);
 }
 
 void draw_lightning_path(Runtime& rt, const Path& path, double step, double width, Color colour,

@@ -41,4 +41,8 @@ double WordCover::open_at(double x, double y) const {
   return open;
 }
 
+double WordCover::open_along(double x1, double y1, double x2, double y2) const {
+  return std::min({open_at(x1, y1), open_at((x1 + x2) / 2, (y1 + y2) / 2), open_at(x2, y2)});
+}
+
 }  // namespace pel

@@ -29,6 +29,8 @@ class WordCover {
   explicit WordCover(std::vector<CoverBox> boxes) : boxes_(std::move(boxes)) {}
   // How much of a bolt shows at (x, y): 0 inside a box, 1 clear of every box by the margin.
   double open_at(double x, double y) const;
+  // The same for a straight segment drawn at one alpha: its ends and middle, the least open.
+  double open_along(double x1, double y1, double x2, double y2) const;
   const std::vector<CoverBox>& boxes() const { return boxes_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "directors/director_lookup.h"
 #include "effects/screen_text.h"
+#include "effects/word_cover.h"
 #include "game/game.h"
 
 namespace pel {
@@ -26,8 +27,13 @@ void start_director(Instance* director) {
   director->set_timer(1, 200);
 }
 
-class Prompt : public GameInstance {
+class Prompt : public GameInstance, public DrawsWords {
  public:
+  // The two lines of words, and the arrow keys beside them while they show.
+  void word_boxes(std::vector<CoverBox>& out) const override {
+    const double half = game().touch_seen || !keys() ? 125 : kKeyGap + 40;
+    out.push_back({kPromptX - half, kPromptY - 8, kPromptX + half, kPromptY + 56});
+  }
   void on_create() override { depth = kPromptDepth; }
   void on_step() override {
     if (input_held()) set_timer(1, kHandOverFrames);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/session.h"
+#include "runtime/feathered_lines.h"
 #include "support/game_fixture.h"
 
 namespace pel {
 namespace {
 
-// Counts the shown vertices of untextured strips (the glowing bolts) and of the world-image
-// ribbons (the lens along the bolt) that fall inside a box.
+// Counts the shown vertices of untextured strips (the glowing bolts), of lines (the play rooms'
+// bolts) and of the world-image ribbons (the lens along the bolt) that fall inside a box.
 class BoxWatcher final : public NullCanvasBackend {
  public:
   struct Box {
@@ -20,7 +21,7 @@ class BoxWatcher final : public NullCanvasBackend {
   int inside = 0, outside = 0;
 
   void triangles(const Picture* pic, int, const DrawVertex* v, int count, BlendMode) override {
-    if (!pic) tally(v, count);
+    if (!pic || pic == &FeatheredLines::profile()) tally(v, count);
   }
   void world_triangles(const DrawVertex* v, int count, BlendMode) override { tally(v, count); }
 
@@ -40,8 +41,8 @@ class WordCoverTest : public testing::GameTest {
   BoxWatcher watch_;
 };
 
-// The pack's bolts on the button screens pass behind the words and buttons: nothing of them
-// shows inside the title, the play button, "Level complete" or the next button.
+// The pack's bolts pass behind the words and buttons: nothing of them shows inside the title,
+// the play button, "Level complete", the next button or the training room's first prompt.
 TEST_F(WordCoverTest, ScreenBoltsStayOffWordsAndButtons) {
   struct Case {
     const char* room;
@@ -50,6 +51,7 @@ TEST_F(WordCoverTest, ScreenBoltsStayOffWordsAndButtons) {
   const Case cases[] = {
       {"home", {{90, 150, 630, 245}, {275, 385, 445, 555}}},
       {"levelcomplete", {{65, 295, 335, 410}, {290, 955, 430, 1095}}},
+      {"game_playHD", {{265, 302, 455, 345}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
