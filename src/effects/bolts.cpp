@@ -164,10 +164,11 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
       }
       p = q;
       if (sparks) {
+        const double n = a > 0 ? 10 + 10 * f / a : 0;
         if (flat)
-          create_blocksparks(rt, q.x, q.y, d2, 30, a > 0 ? 10 + 10 * f / a : 0, f, edge, a);
+          create_blocksparks(rt, q.x, q.y, d2, 30, n, f, edge, a, open(q.x, q.y));
         else
-          create_lsparks(rt, q.x, q.y, d2, 30, a > 0 ? 10 + 10 * f / a : 0, f, edge, a);
+          create_lsparks(rt, q.x, q.y, d2, 30, n, f, edge, a, open(q.x, q.y));
       }
       if (can_fork && !fork.chosen && rnd.chance(length / step)) {
         fork.chosen = true;

@@ -10,17 +10,19 @@ namespace pel::art {
 
 namespace {
 
-// Large enough that a spark squashed to a tenth of its height still spans a few pixels.
-constexpr int kSparkSize = 64;
+constexpr int kSparkSize = 32;
+// The showcases' sparks: large enough that one squashed to a tenth of its height still spans
+// a few pixels.
+constexpr int kShowSparkSize = 64;
 
-// Round with a broad solid core and a soft rim, so a squashed copy reads as a bright streak
-// of light rather than a faint hairline.
-Image spark_sphere() {
-  Layer layer(kSparkSize, kSparkSize);
-  const float c = kSparkSize * 0.5f;
+// Round and soft, so a squashed copy reads as a streak of light; `core` above 1 widens the
+// solid middle, so the streak reads bright rather than as a faint hairline.
+Image spark_sphere(int size, float core) {
+  Layer layer(size, size);
+  const float c = size * 0.5f;
   paint(layer, [&](float x, float y) {
     const float d = std::hypot(x - c, y - c) / c;
-    const float a = std::clamp((1.f - d) * 2.2f, 0.f, 1.f);
+    const float a = std::clamp((1.f - d) * core, 0.f, 1.f);
     return fade(kPureWhite, a * a * (3 - 2 * a));
   });
   return layer.image();
@@ -93,7 +95,9 @@ Image bolt_band() {
 
 void add_fx_pictures(PictureBank& bank) {
   const float c = kSparkSize * 0.5f;
-  bank.add(single_frame("pt_sphere", spark_sphere(), c, c));
+  bank.add(single_frame("pt_sphere", spark_sphere(kSparkSize, 1), c, c));
+  bank.add(single_frame("pt_sphere_bright", spark_sphere(kShowSparkSize, 2.2f),
+                        kShowSparkSize * 0.5f, kShowSparkSize * 0.5f));
   bank.add(single_frame("pt_cube", spark_cube(), c, c));
   bank.add(single_frame("bg_bolt", bolt_band(), 0, 0));
   bank.add(single_frame("spr_laserturret", turret(), 64, 64));
