@@ -79,10 +79,13 @@ class OLightningPath : public PathBolt {
 };
 
 class OLightningHue : public PathBolt {
+  // The menu's only bolt stands in the screen's empty middle: broad enough to fill it.
+  static constexpr double kMenuWidth = 88;
+
  public:
   void on_draw() override {
     Additive glow(rt().canvas());
-    draw_lightning_hue(rt(), path[0], kStep, 32, 0, 255, alpha(), &path[1], metal(),
+    draw_lightning_hue(rt(), path[0], kStep, kMenuWidth, 0, 255, alpha(), &path[1], metal(),
                        sparks_on(rt()), weighting);
   }
 };
@@ -129,9 +132,10 @@ class OLightningMagnify : public PathBolt {
   }
   void on_draw_gui() override {
     const View& v = rt().view();
+    const WordCover cover(rt());
     draw_magnify_path_simple(rt(), -v.x, -v.y, path[0], lens_step_, G().lens_width,
                              world_texture(rt()), weighting / 4, kWhite, kWhite,
-                             1 - 0.8 * std::abs(weighting), weighting);
+                             1 - 0.8 * std::abs(weighting), weighting, &cover);
   }
 
  private:

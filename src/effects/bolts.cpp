@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/fx_pack.h"
+#include "effects/word_cover.h"
 
 namespace pel {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr int kMaxForkDepth = 8;
 // The fork of a thin bolt keeps this much of the bolt's colour, the rest white.
 constexpr double kThinForkColour = 0.3;
+// A glowing bolt's core keeps this much of its edge colour: a pure white core, added over
+// itself and its neighbours, washes a yellow or a rainbow out to a pale beige.
+constexpr double kCoreColour = 0.55;
 
 enum class Style { kPath, kHue, kColour, kFlat, kTextured };
 
@@ -63,7 +67,7 @@ Vec2 fork_end(Runtime& rt, double x, double y, KindId attractor, double radius, 
 }
 
 void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step, Color colour,
-            double spread, double turn, KindId attractor, int depth) {
+            double spread, double turn, KindId attractor, int depth, const WordCover* cover) {
   Canvas& c = rt.canvas();
   Random& rnd = rt.random();
   const float found = c.alpha();
@@ -76,7 +80,7 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
     const double dir = point_direction(x, y, x2, y2) + t;
     const Vec2 d = along(step, dir);
     a = 0.02 + 9.8 / (i + 10);
-    c.set_alpha(float(a));
+    c.set_alpha(float(a * (cover ? cover->open_along(x, y, x + d.x, y + d.y) : 1.0)));
     c.line(x, y, x + d.x, y + d.y, 1.5);
     x += d.x;
     y += d.y;
@@ -87,22 +91,22 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
       fork.to = fork_end(rt, x, y, attractor, reach, dir + tolerance(rnd, 60), reach);
     }
   }
-  c.set_alpha(float(a));
+  c.set_alpha(float(a * (cover ? cover->open_along(x, y, x2, y2) : 1.0)));
   c.line(x, y, x2, y2, 1.5);
   c.set_alpha(found);
   if (fork.chosen && depth < kMaxForkDepth)
     forked(rt, fork.from.x, fork.from.y, fork.to.x, fork.to.y, step, colour, spread, turn,
-           attractor, depth + 1);
+           attractor, depth + 1, cover);
 }
 
 void path_bolt(Runtime& rt, const Path& path, double step, double width, const Paint& paint,
                double alpha, Path* fork_path, KindId attractor, bool sparks, double displacement,
-               int depth);
+               int depth, const WordCover* cover);
 
 // After both halves: a wide fork is a bolt of the same kind along a fresh walk, a thin one a
 // forked line bolt.
 void draw_fork(Runtime& rt, const Fork& fork, double step, const Paint& paint, Path* fork_path,
-               bool sparks, KindId attractor, int depth) {
+               bool sparks, KindId attractor, int depth, const WordCover* cover) {
   if (!fork.chosen || depth >= kMaxForkDepth) return;
   Random& rnd = rt.random();
   const double curl = fx_curl(rt);
@@ -110,16 +114,16 @@ void draw_fork(Runtime& rt, const Fork& fork, double step, const Paint& paint, P
     path_random(rnd, fork.from.x, fork.from.y, fork.to.x, fork.to.y, *fork_path, step,
                 30 + rnd.random(30), curl);
     path_bolt(rt, *fork_path, step, fork.width, paint.fork_from(fork.f), fork.alpha, nullptr,
-              kNoKind, sparks && fork.width > 12, 0, depth + 1);
+              kNoKind, sparks && fork.width > 12, 0, depth + 1, cover);
   } else {
     forked(rt, fork.from.x, fork.from.y, fork.to.x, fork.to.y, step, paint.thin_fork_colour(fork.f),
-           30 + rnd.random(30), curl, attractor, depth + 1);
+           30 + rnd.random(30), curl, attractor, depth + 1, cover);
   }
 }
 
 void path_bolt(Runtime& rt, const Path& path, double step, double width, const Paint& paint,
                double alpha, Path* fork_path, KindId attractor, bool sparks, double displacement,
-               int depth) {
+               int depth, const WordCover* cover) {
   const double length = path.length();
   if (!(length > step) || !(step > 0)) return;
   const double s = step / length;
@@ -128,6 +132,7 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
   const bool flat = paint.one_strip();
   const bool textured = paint.style == Style::kTextured;
   const bool can_fork = fork_path && !textured;
+  const auto open = [&](double px, double py) { return cover ? cover->open_at(px, py) : 1.0; };
   Fork fork;
   const int sides = flat ? 1 : 2;
   for (int side = 0; side < sides; ++side) {
@@ -148,20 +153,22 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
       q.x += shift.x;
       q.y += shift.y;
       const Vec2 side_w = along(w, d2 + (flat ? 90 : offset));
+      const double shown = a * open(p.x, p.y);
       if (flat) {
         const double u = std::max(0.0, f - s);
-        c.strip_vertex(p.x + side_w.x, p.y + side_w.y, u, 0, edge, a);
-        c.strip_vertex(p.x - side_w.x, p.y - side_w.y, u, 1, edge, a);
+        c.strip_vertex(p.x + side_w.x, p.y + side_w.y, u, 0, edge, shown);
+        c.strip_vertex(p.x - side_w.x, p.y - side_w.y, u, 1, edge, shown);
       } else {
         c.strip_vertex(p.x + side_w.x, p.y + side_w.y, 0, 0, edge, 0);
-        c.strip_vertex(p.x, p.y, 0, 0, kWhite, a);
+        c.strip_vertex(p.x, p.y, 0, 0, mix_color(kWhite, edge, kCoreColour), shown);
       }
       p = q;
       if (sparks) {
+        const double n = a > 0 ? 10 + 10 * f / a : 0;
         if (flat)
-          create_blocksparks(rt, q.x, q.y, d2, 30, a > 0 ? 10 + 10 * f / a : 0, f, edge, a);
+          create_blocksparks(rt, q.x, q.y, d2, 30, n, f, edge, a, open(q.x, q.y));
         else
-          create_lsparks(rt, q.x, q.y, d2, 30, a > 0 ? 10 + 10 * f / a : 0, f, edge, a);
+          create_lsparks(rt, q.x, q.y, d2, 30, n, f, edge, a, open(q.x, q.y));
       }
       if (can_fork && !fork.chosen && rnd.chance(length / step)) {
         fork.chosen = true;
@@ -179,8 +186,8 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
     if (textured) {
       c.strip_vertex(q.x, q.y, 0, 0.5, end, 0);
     } else if (flat) {
-      c.strip_vertex(q.x + side_w.x, q.y + side_w.y, 0, 0, end, alpha);
-      c.strip_vertex(q.x - side_w.x, q.y - side_w.y, 0, 1, end, alpha);
+      c.strip_vertex(q.x + side_w.x, q.y + side_w.y, 0, 0, end, alpha * open(q.x, q.y));
+      c.strip_vertex(q.x - side_w.x, q.y - side_w.y, 0, 1, end, alpha * open(q.x, q.y));
       c.strip_vertex(q.x - tip.x, q.y - tip.y, 0, 0.5, end, 0);
     } else {
       c.strip_vertex(q.x + side_w.x, q.y + side_w.y, 0, 0, end, 0);
@@ -188,7 +195,7 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
     }
     c.strip_end();
   }
-  if (can_fork) draw_fork(rt, fork, step, paint, fork_path, sparks, attractor, depth);
+  if (can_fork) draw_fork(rt, fork, step, paint, fork_path, sparks, attractor, depth, cover);
 }
 
 }  // namespace
@@ -198,55 +205,66 @@ void draw_lightning_simple(Runtime& rt, double x1, double y1, double x2, double 
   spread = std::clamp(spread, -120.0, 120.0);
   Canvas& c = rt.canvas();
   Random& rnd = rt.random();
+  const WordCover cover(rt);
+  const float found = c.alpha();
   double x = x1, y = y1;
   const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
   for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
     const Vec2 d = along(step, point_direction(x, y, x2, y2) + tolerance(rnd, spread));
+    c.set_alpha(float(found * cover.open_along(x, y, x + d.x, y + d.y)));
     c.line(x, y, x + d.x, y + d.y, 1.5);
     x += d.x;
     y += d.y;
   }
+  c.set_alpha(float(found * cover.open_along(x, y, x2, y2)));
   c.line(x, y, x2, y2, 1.5);
+  c.set_alpha(found);
 }
 
 void draw_lightning_forked(Runtime& rt, double x1, double y1, double x2, double y2, double step,
                            Color colour, double spread, double turn, KindId attractor) {
-  forked(rt, x1, y1, x2, y2, step, colour, spread, turn, attractor, 0);
+  const WordCover cover(rt);
+  forked(rt, x1, y1, x2, y2, step, colour, spread, turn, attractor, 0, &cover);
 }
 
 void draw_lightning_path(Runtime& rt, const Path& path, double step, double width, Color colour,
                          double alpha, Path* fork, KindId attractor, bool sparks,
                          double displacement) {
+  const WordCover cover(rt);
   path_bolt(rt, path, step, width, {Style::kPath, colour}, alpha, fork, attractor, sparks,
-            displacement, 0);
+            displacement, 0, &cover);
 }
 
 void draw_lightning_hue(Runtime& rt, const Path& path, double step, double width, double hue1,
                         double hue2, double alpha, Path* fork, KindId attractor, bool sparks,
                         double displacement) {
+  const WordCover cover(rt);
   path_bolt(rt, path, step, width, {Style::kHue, kWhite, kWhite, hue1, hue2}, alpha, fork,
-            attractor, sparks, displacement, 0);
+            attractor, sparks, displacement, 0, &cover);
 }
 
 void draw_lightning_color(Runtime& rt, const Path& path, double step, double width, Color colour1,
                           Color colour2, double alpha, Path* fork, KindId attractor, bool sparks,
                           double displacement) {
+  const WordCover cover(rt);
   path_bolt(rt, path, step, width, {Style::kColour, colour1, colour2}, alpha, fork, attractor,
-            sparks, displacement, 0);
+            sparks, displacement, 0, &cover);
 }
 
 void draw_lightning_flat(Runtime& rt, const Path& path, double step, double width, Color colour,
                          double alpha, Path* fork, KindId attractor, bool sparks,
                          double displacement) {
+  const WordCover cover(rt);
   path_bolt(rt, path, step, width, {Style::kFlat, colour}, alpha, fork, attractor, sparks,
-            displacement, 0);
+            displacement, 0, &cover);
 }
 
 void draw_lightning_textured(Runtime& rt, const Path& path, double step, double width, Color colour,
                              double alpha, Path* fork, KindId attractor, bool sparks,
                              PictureId texture, double displacement) {
+  const WordCover cover(rt);
   path_bolt(rt, path, step, width, {Style::kTextured, colour, kWhite, 0, 0, texture}, alpha, fork,
-            attractor, sparks, displacement, 0);
+            attractor, sparks, displacement, 0, &cover);
 }
 
 void draw_lightning_ring(Runtime& rt, double cx, double cy, const Path& path, double from,
@@ -293,7 +311,7 @@ void draw_lightning_ring(Runtime& rt, double cx, double cy, const Path& path, do
   path_random(rnd, chosen.from.x, chosen.from.y, chosen.to.x, chosen.to.y, *fork, step,
               30 + rnd.random(30), fx_curl(rt));
   path_bolt(rt, *fork, step, chosen.width, {Style::kPath, colour}, chosen.alpha, nullptr, kNoKind,
-            false, 0, 1);
+            false, 0, 1, nullptr);
 }
 
 }  // namespace pel

@@ -36,14 +36,14 @@ void make_spark_type(ParticleType& t, PictureId shape) {
 }
 
 void throw_spark(Runtime& rt, bool streak, double x, double y, double direction, double spread,
-                 double n, double f, Color colour, double alpha) {
+                 double n, double f, Color colour, double alpha, double shown) {
   Random& rnd = rt.random();
   if (!(n > 0) || !std::isfinite(n) || !rnd.chance(n)) return;
   Fx* fx = find_fx(rt);
   if (!fx) return;
   ParticleType* t = rt.particles().type(streak ? fx->lsparks : fx->cubesparks);
   if (!t) return;
-  t->set_alpha2(alpha * (0.5 + rnd.random(0.5)), 0);
+  t->set_alpha2(alpha * (0.5 + rnd.random(0.5)) * shown, 0);
   t->colors[0] = kWhite;
   t->colors[1] = colour;
   t->color_stops = 2;
@@ -163,7 +163,10 @@ void Fx::load_particles() {
   system = pw.create_system(kSparkDepth);
   lsparks = pw.create_type();
   cubesparks = pw.create_type();
-  make_spark_type(*pw.type(lsparks), rt().picture("pt_sphere"));
+  // The showcases are there to show the sparks off; on the game's screens they stay small,
+  // since they fly out over the words the bolts pass behind.
+  const bool show = is_showcase_room(rt().room_name());
+  make_spark_type(*pw.type(lsparks), rt().picture(show ? "pt_sphere_bright" : "pt_sphere"));
   make_spark_type(*pw.type(cubesparks), rt().picture("pt_cube"));
 }
 
@@ -231,13 +234,13 @@ double fx_curl(Runtime& rt, std::string_view kind) {
 }
 
 void create_lsparks(Runtime& rt, double x, double y, double direction, double spread, double n,
-                    double f, Color colour, double alpha) {
-  throw_spark(rt, true, x, y, direction, spread, n, f, colour, alpha);
+                    double f, Color colour, double alpha, double shown) {
+  throw_spark(rt, true, x, y, direction, spread, n, f, colour, alpha, shown);
 }
 
 void create_blocksparks(Runtime& rt, double x, double y, double direction, double spread, double n,
-                        double f, Color colour, double alpha) {
-  throw_spark(rt, false, x, y, direction, spread, n, f, colour, alpha);
+                        double f, Color colour, double alpha, double shown) {
+  throw_spark(rt, false, x, y, direction, spread, n, f, colour, alpha, shown);
 }
 
 Instance* attractor_within(Runtime& rt, KindId kind, double x, double y, double r) {

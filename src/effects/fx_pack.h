@@ -64,10 +64,12 @@ Fx* find_fx(Runtime& rt, std::string_view kind = "fx");
 double fx_curl(Runtime& rt, std::string_view kind = "fx");
 
 // With one chance in n, one spark of the streak or square type in the controller's system.
+// `shown` scales only how much of it shows (0 behind a word): the throw itself, and the random
+// numbers it takes, stay the same.
 void create_lsparks(Runtime& rt, double x, double y, double direction, double spread, double n,
-                    double f, Color colour, double alpha);
+                    double f, Color colour, double alpha, double shown = 1);
 void create_blocksparks(Runtime& rt, double x, double y, double direction, double spread, double n,
-                        double f, Color colour, double alpha);
+                        double f, Color colour, double alpha, double shown = 1);
 
 // The nearest live instance of the kind within radius r of (x, y); null for none or kNoKind.
 Instance* attractor_within(Runtime& rt, KindId kind, double x, double y, double r);

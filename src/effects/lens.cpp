@@ -78,7 +78,8 @@ LensTexture world_texture(const Runtime& rt) {
 
 void draw_magnify_path_simple(Runtime& rt, double ox, double oy, const Path& path, double step,
                               double width, const LensTexture& tex, double twist, Color centre,
-                              Color edge, double alpha, double displacement) {
+                              Color edge, double alpha, double displacement,
+                              const WordCover* cover) {
   const double length = path.length();
   if (!(length > step) || !(step > 0)) return;
   const double s = step / length;
@@ -88,7 +89,8 @@ void draw_magnify_path_simple(Runtime& rt, double ox, double oy, const Path& pat
     strip.own({ox + end.x, oy + end.y}, centre, 0);
     const Vec2 last = ribbon_walk(path, ox, oy, s, displacement, [&](Vec2 p, double d, double) {
       strip.own(plus(p, side * width, d), edge, 0);
-      strip.at(p, plus(p, width * twist, d), centre, alpha);
+      strip.at(p, plus(p, width * twist, d), centre,
+               cover ? alpha * cover->open_at(p.x - ox, p.y - oy) : alpha);
     });
     strip.own(last, centre, 0);
   }

@@ -6,6 +6,7 @@
 // work for it.
 #pragma once
 
+#include "effects/word_cover.h"
 #include "game/game.h"
 #include "runtime/path.h"
 
@@ -22,9 +23,11 @@ LensTexture world_texture(const Runtime& rt);
 
 // A ribbon along the path that shows the picture from width x twist to its side, fading to
 // the undistorted, transparent rim at both edges and both ends.
+// With a cover, the ribbon fades out over the screen's words and buttons.
 void draw_magnify_path_simple(Runtime& rt, double ox, double oy, const Path& path, double step,
                               double width, const LensTexture& tex, double twist, Color centre,
-                              Color edge, double alpha, double displacement);
+                              Color edge, double alpha, double displacement,
+                              const WordCover* cover = nullptr);
 // A disc whose inner half is sampled `shift` units back along each angle less `rotation`.
 // The angles start at the calling instance's own turn.
 void draw_magnify(Runtime& rt, const Instance& caller, double cx, double cy, double radius,

@@ -22,6 +22,29 @@ Vec2 on_screen(const Instance& in) {
   return {in.x - v.x, in.y - v.y};
 }
 
+// The magnifier's reach: a lens a thumb can steer over the grid, the picture about it
+// undistorted, rather than one that bends the whole screen.
+constexpr double kMagnifierRadius = 170;
+
+// A thin glowing circle that shows where a lens ends.
+void lens_rim(Canvas& c, double cx, double cy, double r, Color colour, double alpha, double width) {
+  const BlendMode before = c.blend();
+  const Color was = c.color();
+  const float found = c.alpha();
+  c.set_blend(BlendMode::kAdditive);
+  c.set_color(colour);
+  c.set_alpha(float(alpha));
+  const int segments = std::clamp(int(r / 4), 12, 96);
+  LineBatch batch(c);
+  for (int i = 0; i < segments; ++i) {
+    const Vec2 a = along(r, 360.0 * i / segments), b = along(r, 360.0 * (i + 1) / segments);
+    c.line(cx + a.x, cy + a.y, cx + b.x, cy + b.y, width);
+  }
+  c.set_color(was);
+  c.set_alpha(found);
+  c.set_blend(before);
+}
+
 double sweep(const Runtime& rt, double period) {
   return std::fmod(rt.clock_ms() / period, 2) - 1;
 }
@@ -48,8 +71,9 @@ class OMagnifier : public GameInstance {
   void on_draw() override {}
   void on_draw_gui() override {
     const Vec2 p = on_screen(*this);
-    draw_magnify(rt(), *this, p.x, p.y, rt().room_def().height / 2.0, sides_, world_texture(rt()),
-                 sides_, 0);
+    draw_magnify(rt(), *this, p.x, p.y, kMagnifierRadius, sides_, world_texture(rt()), sides_, 0);
+    // The magnified disc is the inner half: its edge, where the picture breaks, is lit.
+    lens_rim(rt().canvas(), p.x, p.y, kMagnifierRadius / 2, kWhite, 0.55, 2.5);
   }
 
  private:
@@ -62,7 +86,7 @@ class OExample : public GameInstance {
  public:
   void on_create() override {
     Random& rnd = rt().random();
-    sprite_index = rt().picture("spr_hoetitle");
+    sprite_index = rt().picture("spr_example");
     image_speed = 0;
     image_blend = random_color(rnd);
     image_angle = tolerance(rnd, 30);
@@ -227,6 +251,11 @@ class OLaserTurret : public GameInstance {
     ring(c, 32);
     c.set_blend(BlendMode::kSubtract);
     c.disc(x, y, 32, {128, 128, 128}, kBlack);
+    // Over the discs, its own picture in its colour, the barrel toward the pointer.
+    c.set_blend(BlendMode::kNormal);
+    const Vec2 p = pointer_in_room(rt());
+    c.picture(rt().picture("spr_laserturret"), 0, x, y, 1, 1, point_direction(x, y, p.x, p.y),
+              mix_color(colour_[0], kWhite, 0.25));
     c.set_blend(BlendMode::kAdditive);
     const double w = G().lens_width;
     for (int i = 0; i < beams_.count(); ++i)
@@ -282,10 +311,15 @@ void OShockwave::on_draw_gui() {
   const Vec2 p = on_screen(*this);
   const double k = target > 0 ? radius / target : 1;
   // Fewer than 3 sides, under a radius of 9, draws nothing.
+  const double shown = alpha * (1 - k * k * k * k);
   draw_magnify_ext(rt(), *this, p.x, p.y, radius, std::sqrt(std::max(radius, 0.0)),
-                   world_texture(rt()), 20, twist, colour[0], colour[1], colour[2], 0,
-                   alpha * (1 - k * k * k * k), 0);
+                   world_texture(rt()), 20, twist, colour[0], colour[1], colour[2], 0, shown, 0);
   c.set_blend(before);
+  // The wave's front glows in its colour, so a ring is seen spreading, not only a bend.
+  if (radius >= 9) {
+    lens_rim(c, p.x, p.y, radius / 2, colour[1], 0.9 * shown, 4);
+    lens_rim(c, p.x, p.y, radius / 2, kWhite, 0.6 * shown, 1.5);
+  }
 }
 
 OShockwave* create_shockwave(Runtime& rt, double x, double y, double radius, double target,

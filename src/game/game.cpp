@@ -9,7 +9,10 @@ namespace pel {
 
 Game::Game(Runtime& runtime) : rt(runtime) {
   rt.set_context(this);
-  rt.set_frame_hook([this] { trace_changes(); });
+  rt.set_frame_hook([this] {
+    for (const auto& [id, finger] : rt.input().fingers()) touch_seen = touch_seen || id != 0;
+    trace_changes();
+  });
 }
 
 void Game::count_play_frame() {

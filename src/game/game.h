@@ -26,6 +26,9 @@ class Game : public GameContext {
   // while the game is held (the quit question, an ad or a box over the room). Simulated time,
   // so a headless run replays exactly.
   double play_seconds = 0;
+  // A finger of a touch screen has been down in this run (the mouse, finger 0, is not one):
+  // until then the prompts also show the keyboard's arrow keys.
+  bool touch_seen = false;
 
   // Counts one frame that has just run towards play_seconds, if it was play.
   void count_play_frame();

@@ -6,6 +6,7 @@
 #include "effects/fx_rooms.h"
 #include "effects/under_particle.h"
 #include "players/player_touches.h"
+#include "players/trail_ribbon.h"
 #include "players/wall_zone.h"
 
 namespace pel {
@@ -45,11 +46,9 @@ void PlayerBase::draw_pair_member() {
   c.disc(x, y, 8, kWhite, kBlack);
   draw_self();
   c.strip_begin(trail_texture_);
-  const double n = double(q_trail.size());
-  for (size_t i = 0; i < q_trail.size(); ++i) {
-    const Vec2& p = q_trail[i];
-    c.strip_vertex(p.x, p.y, 0, 0, kWhite, double(i) / n);
-    c.strip_vertex(p.x, p.y + kTrailHeight, 0, 1, kWhite, double(i) / n);
+  for (const RibbonPoint& p : trail_ribbon(q_trail)) {
+    c.strip_vertex(p.x, p.y, 0, 0, kWhite, p.alpha);
+    c.strip_vertex(p.x, p.y + kTrailHeight, 0, 1, kWhite, p.alpha);
   }
   c.strip_end();
   c.set_blend(BlendMode::kNormal);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/screen_text.h"
+#include "effects/word_cover.h"
 #include "game/game.h"
 #include "game/room_table.h"
 #include "game/saved_data.h"
@@ -23,8 +24,12 @@ int level_of_index(Runtime& rt, double index) {
   return r ? level_of_room(r->name) : -1;
 }
 
-class HomeProgressText : public GameInstance {
+class HomeProgressText : public GameInstance, public DrawsWords {
  public:
+  void word_boxes(std::vector<CoverBox>& out) const override {
+    if (!progress_.best.empty() || !progress_.level.empty())
+      out.push_back({x - 130, y - 5, x + 130, y + 35});
+  }
   void on_create() override {
     depth = -10;
     progress_ = read_home_progress(rt());

@@ -1,8 +1,10 @@
 #include "screens/results.h"
 
+#include <algorithm>
 #include <string>
 
 #include "effects/screen_text.h"
+#include "effects/word_cover.h"
 #include "game/game.h"
 #include "game/saved_data.h"
 #include "runtime/storage/ini.h"
@@ -13,9 +15,17 @@ namespace {
 
 constexpr int kTextDepth = -100;
 
-class Scritte : public GameInstance {
+// The width a glowing number of this many digits takes at scale 1, near enough for a bolt to
+// pass behind it.
+constexpr double kDigitWidth = 44;
+
+class Scritte : public GameInstance, public DrawsWords {
  public:
   void on_create() override { depth = kTextDepth; }
+  void word_boxes(std::vector<CoverBox>& out) const override {
+    out.push_back({50, 280, 350, 425});
+    if (tier_word()) out.push_back({190, 670, 390, 745});
+  }
   void on_draw() override {
     draw_glow_text(rt().canvas(), 60, 290, "Level#complete", 1, HAlign::kLeft);
     if (const char* word = tier_word())
@@ -34,8 +44,13 @@ class Scritte2 : public Scritte {
   const char* tier_word() const override { return "HIGH"; }
 };
 
-class LastScore : public GameInstance {
+class LastScore : public GameInstance, public DrawsWords {
  public:
+  void word_boxes(std::vector<CoverBox>& out) const override {
+    const auto digits = [](double v) { return double(format_number(v).size()); };
+    out.push_back({100, 450, 120 + std::max(2.0, digits(G().score)) * kDigitWidth, 560});
+    out.push_back({100, 650, 120 + std::max(2.0, digits(var_highScoreData)) * kDigitWidth, 760});
+  }
   void on_create() override {
     depth = kTextDepth;
     var_highScoreData = 0;

@@ -25,11 +25,13 @@ class FxRecorder final : public NullCanvasBackend {
   std::vector<Vec2> pictures;
   int triangles_drawn = 0;
   int world_triangles_drawn = 0;
+  std::vector<Vec2> world_vertices;  // where the lenses drew, screen units
 
   void clear() {
     segments.clear();
     pictures.clear();
     triangles_drawn = world_triangles_drawn = 0;
+    world_vertices.clear();
   }
   void triangles(const Picture* pic, int, const DrawVertex* v, int count, BlendMode) override {
     triangles_drawn += count / 3;
@@ -43,8 +45,9 @@ class FxRecorder final : public NullCanvasBackend {
                           (q[2].y + q[4].y) / 2.0});
     }
   }
-  void world_triangles(const DrawVertex*, int count, BlendMode) override {
+  void world_triangles(const DrawVertex* v, int count, BlendMode) override {
     world_triangles_drawn += count / 3;
+    for (int i = 0; i < count; ++i) world_vertices.push_back({v[i].x, v[i].y});
   }
   void picture(const Picture&, int, float x, float y, float, float, float, Color, float,
                BlendMode) override {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "effects/fx_pack.h"
@@ -54,6 +55,21 @@ TEST_F(FxTest, AMagnifierWithFewerThanThreeSidesDrawsNothing) {
   EXPECT_EQ(drawn(), 0) << "below zero";
   for (int i = 0; i < 21; ++i) frame({wheel(1)});
   EXPECT_GT(drawn(), 0);
+}
+
+// The magnifier is a lens the pointer steers over the picture, not a bend of the whole screen.
+TEST_F(FxTest, TheMagnifierBendsOnlyAroundThePointer) {
+  start("room1");
+  rt().create("o_magnifier", 360, 640);
+  frame();
+  rec_.clear();
+  frame();
+  ASSERT_GT(rec_.world_triangles_drawn, 0);
+  double reach = 0;
+  for (const Vec2& v : rec_.world_vertices)
+    reach = std::max(reach, std::hypot(v.x - 360, v.y - 640));
+  EXPECT_GT(reach, 100);
+  EXPECT_LT(reach, 240);
 }
 
 TEST_F(FxTest, LensesFollowThePointerAndAPressSendsOutAShockwave) {

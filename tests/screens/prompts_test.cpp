@@ -17,6 +17,38 @@ class PromptTest : public testing::ScreensTest {
   }
 };
 
+// Until a finger touches the screen, the movement prompts show the arrow keys that do what
+// they name: the left one left of the words, the right one right of them.
+TEST_F(PromptTest, ArrowKeysStandBesideThePromptsUntilATouch) {
+  const auto keys = [&] {
+    std::vector<float> xs;
+    for (const auto& [name, x] : backend.pictures)
+      if (name == "spr_arrow_key") xs.push_back(x);
+    return xs;
+  };
+  start_drawn("game_playHD");
+  ASSERT_TRUE(rt().exists("pressleft"));
+  frame();
+  ASSERT_EQ(keys().size(), 1u);
+  EXPECT_LT(keys()[0], 360);
+  frame({Key::kLeft});
+  ASSERT_GE(run_until("pressright", {}), 0);
+  frame();
+  ASSERT_EQ(keys().size(), 1u);
+  EXPECT_GT(keys()[0], 360);
+  frame({Key::kRight});
+  ASSERT_GE(run_until("pressboth", {}), 0);
+  frame();
+  EXPECT_EQ(keys().size(), 2u);
+  // A touch (the mouse is finger 0 and is no touch) puts the keys away for good.
+  tap(100, 100);
+  EXPECT_TRUE(rt().exists("pressboth"));
+  EXPECT_EQ(keys().size(), 2u);
+  session_->run_frame({{InputEvent::Type::kFingerDown, Key::kNone, 3, 600, 600}});
+  session_->run_frame({{InputEvent::Type::kFingerUp, Key::kNone, 3, 600, 600}});
+  EXPECT_TRUE(keys().empty());
+}
+
 TEST_F(PromptTest, EachPromptHandsOverThirtyFramesAfterItsInputWasLastHeld) {
   start_drawn("game_playHD");  // a fresh save shows the chain
   ASSERT_TRUE(rt().exists("pressleft"));

@@ -58,6 +58,7 @@ class RecordingBackend final : public CanvasBackend {
   std::vector<Text> texts;
   std::vector<Fill> fills;
   std::vector<SurfaceDraw> surface_draws;
+  std::vector<std::pair<std::string, float>> pictures;  // name and x of each picture drawn
   std::map<SurfaceId, int> holds;  // live surfaces and the world frame copied into each
 
   void begin_frame(Color) override {
@@ -65,6 +66,7 @@ class RecordingBackend final : public CanvasBackend {
     texts.clear();
     fills.clear();
     surface_draws.clear();
+    pictures.clear();
   }
   void begin_world(const View&) override {
     world_ = frames;
@@ -72,8 +74,10 @@ class RecordingBackend final : public CanvasBackend {
   }
   void begin_gui() override { gui_ = true; }
   void end_frame() override { gui_ = false; }
-  void picture(const Picture&, int, float, float, float, float, float, Color, float,
-               BlendMode) override {}
+  void picture(const Picture& p, int, float x, float, float, float, float, Color, float,
+               BlendMode) override {
+    pictures.push_back({p.name, x});
+  }
   void picture_part(const Picture&, int, int, int, int, int, float, float, float, float, Color,
                     float, BlendMode) override {}
   void triangles(const Picture* pic, int, const DrawVertex* v, int count, BlendMode) override {

@@ -346,6 +346,25 @@ Picture glass_panel(std::string name, float kW, float kH) {
 
 }  // namespace
 
+// A keyboard's arrow key, pointing right (turned for the left one): a rounded cap in cool
+// neon with a bold arrow, for the first-run prompts on a desktop.
+Picture arrow_key() {
+  constexpr float kCap = 58, kRadius = 11;
+  const TubeLook cap{2.6f, kCyan, 3.5f}, arrow{3.2f, kCyan, 3};
+  const int size = int(std::ceil(kCap + 2 * reach_of(cap) + 4));
+  const float c = float(size) / 2;
+  Layer layer(size, size);
+  const Rect box{c - kCap / 2, c - kCap / 2, c + kCap / 2, c + kCap / 2};
+  glass(
+      layer, [&](float x, float y) { return sd_round_rect(x, y, box, kRadius); }, box, kCyan, c, c,
+      kCap / 2);
+  neon_tube(layer, field_of(size, size, {rounded_rect(c, c, kCap, kCap, kRadius)}, true, cap), cap);
+  const std::vector<Polyline> strokes = {{{c - 16, c}, {c + 15, c}},
+                                         {{c + 2, c - 13}, {c + 16, c}, {c + 2, c + 13}}};
+  neon_tube(layer, field_of(size, size, strokes, false, arrow), arrow);
+  return framed("spr_arrow_key", {layer.image()}, kCap, kCap);
+}
+
 void add_menu_pictures(PictureBank& bank) {
   using Make = std::function<Picture()>;
   const std::vector<Make> makes = {
@@ -405,6 +424,7 @@ void add_menu_pictures(PictureBank& bank) {
       [] {
         return pill("spr_pause_quit", "", kPink, 380, 92, {0.8f, 1.45f});
       },
+      arrow_key,
   };
   // Each picture is painted on its own and added in this order, so the bank is the same on
   // every start however the work was shared out.

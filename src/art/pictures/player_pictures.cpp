@@ -101,7 +101,9 @@ Image square_overlay(const Palette& pal, bool calm) {
   return layer.image();
 }
 
-// The trail ribbon: only a vertical profile matters, so every column is the same.
+// The trail ribbon: only a vertical profile matters, so every column is the same. It is the
+// square's own colour through and through, its middle a little brighter (the rim's tint, not
+// white: drawn additively over the bolt and itself, a white core reads as a white bar).
 Image trail(const Palette& pal) {
   constexpr int kW = 4, kH = 64;
   Layer layer(kW, kH);
@@ -109,7 +111,7 @@ Image trail(const Palette& pal) {
     const float v = y / kH;
     const float body = std::pow(std::sin(3.14159265f * v), 1.6f);
     const float core = std::exp(-std::pow((v - 0.5f) / 0.16f, 2.f));
-    Rgba c = mix(pal.halo, pal.core, core * 0.8f);
+    Rgba c = mix(pal.halo, pal.rim, core * 0.6f);
     c.a = 0.75f * body + 0.25f * core;
     return c;
   });
