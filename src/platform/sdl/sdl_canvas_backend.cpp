@@ -198,6 +198,8 @@ void SdlCanvasBackend::submit(SDL_Texture* texture, int count, int indices, Blen
   c.count = count;
   c.indices = indices;
   c.first = recording_ ? int(listed_.size()) - count : 0;
+  c.opaque = opaque_next_;
+  opaque_next_ = false;
   submit(c);
 }
 
@@ -259,8 +261,11 @@ void SdlCanvasBackend::run(const Command& c, const SDL_Vertex* vertices) {
         if (!texture) return;
       }
       bind(c.dest, c.target);
-      set_blend(texture, c.blend);
-      draws_.geometry(texture, int(c.blend));
+      if (c.opaque)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      else
+        set_blend(texture, c.blend);
+      draws_.geometry(texture, int(c.blend) + (c.opaque ? 16 : 0));
       SDL_RenderGeometry(renderer_, texture, vertices + c.first, c.count,
                          c.indices ? quad_indices_.data() : nullptr, c.indices);
       return;
@@ -302,7 +307,10 @@ void SdlCanvasBackend::redraw_world() {
   for (const Command& c : commands_)
     if (c.dest == Dest::kWorld && c.kind == Command::Kind::kDraw && !c.samples_world) {
       if (bound_ != world_.get()) set_target(world_.get());
-      set_blend(c.texture, c.blend);
+      if (c.opaque)
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+      else
+        set_blend(c.texture, c.blend);
       SDL_RenderGeometry(renderer_, c.texture, listed_.data() + c.first, c.count,
                          c.indices ? quad_indices_.data() : nullptr, c.indices);
     }
@@ -429,6 +437,7 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   const Image& image = pic.frames[size_t(frame)];
   if (image.w <= 0 || image.h <= 0) return nullptr;
   FrameTexture& made = textures_[&image];
+  last_opaque_ = made.opaque;
   if (made.texture && made.pixels == pixels_of(image)) return made.texture.get();
   if (!image.has_pixels()) return nullptr;  // pixels let go before they were ever drawn
   if (made.texture) retired_.push_back(std::move(made.texture));  // listed draws may use it
@@ -441,6 +450,9 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   }
   const Image unpacked = image.rgba.empty() ? image.unpacked() : Image{};
   std::vector<uint8_t> pixels = bleed_edges(image.rgba.empty() ? unpacked : image);
+  made.opaque = true;
+  for (size_t i = 3; i < pixels.size() && made.opaque; i += 4) made.opaque = pixels[i] == 255;
+  last_opaque_ = made.opaque;
   SDL_UpdateTexture(made.texture.get(), nullptr, pixels.data(), image.w * 4);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
   made.pixels = pixels_of(image);
@@ -520,6 +532,7 @@ void SdlCanvasBackend::picture(const Picture& pic, int frame, float x, float y, 
   float corners[8];
   turned_box(float(image.w), float(image.h), pic.xorigin, pic.yorigin, xscale, yscale, angle,
              corners);
+  opaque_next_ = last_opaque_ && blend == BlendMode::kNormal && alpha >= 1;
   quad(tex, x, y, corners, 0, 0, 1, 1, color, alpha, blend);
 }
 

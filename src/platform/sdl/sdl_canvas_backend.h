@@ -117,6 +117,7 @@ class SdlCanvasBackend final : public CanvasBackend {
     int count = 0;
     int indices = 0;  // 0: a triangle list; else that many of the quad indices
     SDL_Color colour{};
+    bool opaque = false;  // an opaque picture drawn whole: it replaces what is under it
   };
   // How the window is bound: whole, through the letterbox, or through the world's port.
   enum class WindowClip : uint8_t { kNone, kWhole, kBox, kPort };
@@ -193,7 +194,11 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool blend_warned_ = false;
   bool uploaded_this_frame_ = false;
   bool keep_frames_ = false;
-  Image kept_;  // the last finished frame, when frames are kept
+  // The next submitted draw is an opaque picture at full alpha in the normal blend: drawn
+  // without blending, which gives the same pixels and spares a software GL reading the target.
+  bool opaque_next_ = false;
+  bool last_opaque_ = false;  // of the frame picture_texture returned last
+  Image kept_;                // the last finished frame, when frames are kept
   bool kept_ok_ = false;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> listed_;  // the commands' vertices
@@ -208,6 +213,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   struct FrameTexture {
     TexturePtr texture;
     const uint8_t* pixels = nullptr;  // those it was made from; null once they are let go
+    bool opaque = false;              // every texel's alpha is full
   };
   std::unordered_map<const Image*, FrameTexture> textures_;
   Uploaded uploaded_;
