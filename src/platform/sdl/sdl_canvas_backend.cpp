@@ -406,7 +406,10 @@ void SdlCanvasBackend::finish_frame(bool present) {
   current_surface_ = kNoSurface;
   use_phase_target();
   recording_ = false;
-  if (!commands_.empty()) warmed_ = true;
+  // A frame that drew has built the code it needed as it went.
+  if (std::any_of(commands_.begin(), commands_.end(),
+                  [](const Command& c) { return c.kind != Command::Kind::kGuiBegins; }))
+    warmed_ = true;
   replay(!samples_world_);
   kept_ok_ = keep_frames_ && keep_frame();
   if (!present) return;
