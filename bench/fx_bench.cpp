@@ -55,6 +55,7 @@ void run(benchmark::State& state, const char* room, Half half, bool gl) {
     std::string error;
     video = pel::SdlVideo::open_offscreen(&error);
     if (!video) return state.SkipWithError(("no offscreen renderer: " + error).c_str());
+    video->canvas().keep_frames(false);  // drawn as the window draws: nothing read back
   }
   FxRoom r(room, video ? &video->canvas() : nullptr);
   pel::Session& s = *r.s;

@@ -44,6 +44,8 @@ std::unique_ptr<pel::SdlVideo> offscreen(benchmark::State& state) {
   std::string error;
   auto video = pel::SdlVideo::open_offscreen(&error);
   if (!video) state.SkipWithError(("no offscreen renderer: " + error).c_str());
+  // Drawn as the window draws: nothing read back.
+  if (video) video->canvas().keep_frames(false);
   return video;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every performance figure in one run (make bench): frame times and draw calls (Google
-# Benchmark, with SDL's batching on and, side by side, off), instructions per busy frame
+# Benchmark, with SDL's batching on and, side by side, off), the window's CPU per present and
+# its clears, target binds and copies (under Xvfb), instructions per busy frame
 # (callgrind), start-up against a bare SDL program, peak memory of a headless and a windowed
 # session, and the hour-long run of the endless room.
 #   bash scripts/bench.sh [HOUR_MINUTES]   (default 60, at least 3; the hour under callgrind takes
@@ -12,6 +13,8 @@ echo "== frame times and draw calls per frame"
 ./build/bench_game
 echo "== the same GL draws with SDL's batching off"
 SDL_RENDER_BATCHING=0 ./build/bench_game --benchmark_filter='DrawOffscreenGL'
+echo "== the window's frame: CPU per present and passes, beside fill_passes"
+bash scripts/window_frames.sh ./build/pelmaxo
 echo "== instructions per busy frame"
 bash scripts/frame_cost.sh ./build/bench_frames
 echo "== start-up"

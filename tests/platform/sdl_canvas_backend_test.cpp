@@ -365,6 +365,68 @@ TEST_F(SdlCanvasTest, WorldImageStripShowsThisFramesWorldWhereTheGuiSamplesIt) {
   EXPECT_TRUE(pixel_is(shown, 20, 300, kGreen));
 }
 
+// Draw calls as the renderer makes them: a frame that samples nothing has no copy in it, one
+// whose GUI samples the world has one.
+TEST_F(SdlCanvasTest, OnlyAFrameThatSamplesTheWorldCopiesIt) {
+  PictureId red = add(solid(10, 10, kRed));
+  PictureId green = add(solid(10, 10, kGreen));
+  auto world = [&](Canvas& c) { c.picture(red, 0, 100, 100); };
+  auto strip = [&](Canvas& c) {
+    c.strip_begin(kWorldImage);
+    c.strip_vertex(0, 0, 0, 0, kWhite, 1);
+    c.strip_vertex(50, 0, 1, 0, kWhite, 1);
+    c.strip_vertex(0, 50, 0, 1, kWhite, 1);
+    c.strip_end();
+  };
+  struct Case {
+    const char* name;
+    Draw gui;
+    int draws;
+    bool target;
+  };
+  const Case cases[] = {
+      {"world and GUI", [&](Canvas& c) { c.picture(green, 0, 300, 300); }, 2, false},
+      {"GUI sampling the world", strip, 3, true},  // the world, its one copy, the strip
+  };
+  for (const Case& k : cases) {
+    Image shown = frame(world, k.gui);
+    EXPECT_EQ(backend().last_frame_used_world_target(), k.target) << k.name;
+    backend().begin_frame(kBackground);  // the draws of the frame before become the last frame's
+    EXPECT_EQ(backend().draws_last_frame(), k.draws) << k.name;
+    backend().end_frame();
+    EXPECT_TRUE(pixel_is(shown, 105, 105, kRed)) << k.name;
+  }
+}
+
+// A capture between frames (a transition as its room ends) holds the world drawn last, whether
+// that frame went through the world target or straight into the window.
+TEST_F(SdlCanvasTest, CaptureBetweenFramesHoldsTheWorldDrawnLast) {
+  PictureId red = add(solid(10, 10, kRed));
+  View view;
+  view.x = 100;
+  for (bool lens : {false, true}) {
+    frame([&](Canvas& c) { c.picture(red, 0, 150, 50); },  // shows at screen (50, 50)
+          [&](Canvas& c) {
+            if (!lens) return;
+            c.strip_begin(kWorldImage);
+            c.strip_vertex(700, 1260, 0, 0, kWhite, 1);
+            c.strip_vertex(710, 1260, 0, 0, kWhite, 1);
+            c.strip_vertex(700, 1270, 0, 0, kWhite, 1);
+            c.strip_end();
+          },
+          view);
+    SurfaceId snapshot = backend().create_surface(kScreenW, kScreenH);
+    ASSERT_NE(snapshot, kNoSurface);
+    backend().capture_world(snapshot);
+    Image shown = frame({}, [&](Canvas&) {
+      backend().surface(snapshot, 0, 0, 1, 1, 0, kWhite, 1, BlendMode::kNormal);
+    });
+    backend().free_surface(snapshot);
+    EXPECT_TRUE(pixel_is(shown, 55, 55, kRed)) << "lens " << lens;
+    EXPECT_TRUE(pixel_is(shown, 155, 55, kBackground)) << "lens " << lens;
+  }
+}
+
 TEST_F(SdlCanvasTest, FramesThatDrawLittleShowNothingLeftFromTheFramesBefore) {
   PictureId red = add(solid(100, 100, kRed));
   PictureId green = add(solid(100, 100, kGreen));

@@ -104,41 +104,12 @@ bool SdlCanvasBackend::ensure_target(TexturePtr& tex, int w, int h) {
 
 void SdlCanvasBackend::use_phase_target() {
   xf_ = phase_ == Phase::kWorld ? world_xf_ : gui_xf_;
-  if (phase_ == Phase::kIdle) set_target(nullptr);
-}
-
-void SdlCanvasBackend::bind_for_drawing() {
-  if (current_surface_ != kNoSurface) return;  // set_target(SurfaceId) bound it
-  SDL_Texture* target = nullptr;
-  if (phase_ == Phase::kWorld) {
-    make_world_live();
-    target = world_.get();
-  } else if (phase_ == Phase::kGui) {
-    make_screen_live();
-    target = screen_.get();
-  }
-  if (bound_ != target) set_target(target);
-}
-
-void SdlCanvasBackend::make_world_live() {
-  if (!world_begun_ || world_live_ || !ensure_target(world_, world_w_, world_h_)) return;
-  world_live_ = true;
-  set_target(world_.get());
-  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-  clear_target();
-}
-
-void SdlCanvasBackend::make_screen_live() {
-  if (screen_live_ || !ensure_target(screen_, box_.w, box_.h)) return;
-  screen_live_ = true;
-  set_target(screen_.get());
-  SDL_SetRenderDrawColor(renderer_, screen_colour_.r, screen_colour_.g, screen_colour_.b, 255);
-  clear_target();
 }
 
 void SdlCanvasBackend::set_target(SDL_Texture* target) {
   draws_.end_run();
   bound_ = target;
+  window_clip_ = WindowClip::kNone;
   SDL_SetRenderTarget(renderer_, target);
 }
 
@@ -152,8 +123,203 @@ void SdlCanvasBackend::clear_target() {
   SDL_RenderClear(renderer_);
 }
 
+void SdlCanvasBackend::bind_window(WindowClip clip) {
+  if (bound_ != nullptr) set_target(nullptr);
+  if (window_clip_ == clip) return;
+  window_clip_ = clip;
+  draws_.end_run();
+  const SDL_Rect box{box_.x, box_.y, box_.w, box_.h};
+  SDL_RenderSetViewport(renderer_, clip == WindowClip::kWhole ? nullptr : &box);
+  // The clip is in the viewport's pixels: the port sits at its top left, as on the world target.
+  const SDL_Rect port{0, 0, world_w_, world_h_};
+  SDL_RenderSetClipRect(renderer_, clip == WindowClip::kPort ? &port : nullptr);
+}
+
+void SdlCanvasBackend::bind(Dest dest, SDL_Texture* surface) {
+  switch (dest) {
+    case Dest::kSurface:
+      if (bound_ != surface) set_target(surface);
+      return;
+    case Dest::kWorld:
+      if (last_used_target_) {
+        make_world_live();
+        if (bound_ != world_.get()) set_target(world_.get());
+      } else {
+        bind_window(WindowClip::kPort);
+      }
+      return;
+    case Dest::kGui:
+      bind_window(WindowClip::kBox);
+      return;
+    case Dest::kWindow:
+      bind_window(WindowClip::kWhole);
+      return;
+  }
+}
+
+void SdlCanvasBackend::make_world_live() {
+  if (world_live_ || !ensure_target(world_, world_w_, world_h_)) return;
+  world_live_ = true;
+  set_target(world_.get());
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  clear_target();
+}
+
+void SdlCanvasBackend::fill(const SDL_Rect& rect, SDL_Color colour) {
+  draws_.geometry(nullptr, -1);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
+void SdlCanvasBackend::copy_world_to_window() {
+  make_world_live();
+  if (!world_) return;
+  bind_window(WindowClip::kBox);
+  SDL_SetTextureBlendMode(world_.get(), SDL_BLENDMODE_NONE);
+  const SDL_Rect port{0, 0, world_w_, world_h_};
+  copy(world_.get(), nullptr, &port);
+}
+
+SDL_Vertex* SdlCanvasBackend::next_vertices(int n) {
+  std::vector<SDL_Vertex>& into = recording_ ? listed_ : vertices_;
+  if (!recording_) into.clear();
+  into.resize(into.size() + size_t(n));
+  return into.data() + (into.size() - size_t(n));
+}
+
+void SdlCanvasBackend::submit(SDL_Texture* texture, int count, int indices, BlendMode blend,
+                              bool world) {
+  Command c;
+  c.kind = Command::Kind::kDraw;
+  c.texture = texture;
+  c.samples_world = world;
+  c.blend = blend;
+  c.count = count;
+  c.indices = indices;
+  c.first = recording_ ? int(listed_.size()) - count : 0;
+  c.opaque = opaque_next_;
+  opaque_next_ = false;
+  submit(c);
+}
+
+void SdlCanvasBackend::submit(Command c) {
+  if (current_surface_ != kNoSurface) {
+    c.dest = Dest::kSurface;
+    if (c.kind != Command::Kind::kCapture)
+      c.target = surfaces_[size_t(current_surface_)].texture.get();
+  } else {
+    c.dest = phase_ == Phase::kWorld ? Dest::kWorld
+             : phase_ == Phase::kGui ? Dest::kGui
+                                     : Dest::kWindow;
+  }
+  if (recording_) {
+    if (c.samples_world || c.kind == Command::Kind::kCapture) samples_world_ = true;
+    commands_.push_back(c);
+    return;
+  }
+  run(c, vertices_.data());
+}
+
+void SdlCanvasBackend::run(const Command& c, const SDL_Vertex* vertices) {
+  using K = Command::Kind;
+  switch (c.kind) {
+    case K::kGuiBegins:
+      if (last_used_target_) copy_world_to_window();
+      return;
+    case K::kCapture: {
+      make_world_live();
+      set_target(c.target);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      clear_target();
+      if (world_) {
+        // Colour replaces, alpha keeps the opaque clear.
+        static const SDL_BlendMode kColourOnly = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        SDL_SetTextureBlendMode(world_.get(), kColourOnly);
+        copy(world_.get(), nullptr, nullptr);
+      }
+      return;
+    }
+    case K::kClear:
+      bind(c.dest, c.target);
+      if (bound_ == nullptr && window_clip_ != WindowClip::kWhole) {
+        // A clear covers the whole window whatever the viewport: the world or GUI is filled.
+        const bool port = window_clip_ == WindowClip::kPort;
+        fill({0, 0, port ? world_w_ : box_.w, port ? world_h_ : box_.h}, c.colour);
+      } else {
+        SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+        clear_target();
+      }
+      return;
+    case K::kDraw: {
+      SDL_Texture* texture = c.texture;
+      if (c.samples_world) {
+        make_world_live();
+        texture = world_.get();
+        if (!texture) return;
+      }
+      bind(c.dest, c.target);
+      if (c.opaque)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      else
+        set_blend(texture, c.blend);
+      draws_.geometry(texture, int(c.blend) + (c.opaque ? 16 : 0));
+      SDL_RenderGeometry(renderer_, texture, vertices + c.first, c.count,
+                         c.indices ? quad_indices_.data() : nullptr, c.indices);
+      return;
+    }
+  }
+}
+
+void SdlCanvasBackend::replay(bool direct) {
+  last_used_target_ = !direct;
+  world_live_ = false;
+  const bool fills = box_.x == 0 && box_.y == 0 && box_.w == out_w_ && box_.h == out_h_;
+  const bool port_fills = world_w_ >= box_.w && world_h_ >= box_.h;
+  const SDL_Color world_colour{clear_.r, clear_.g, clear_.b, 255};
+  bind_window(WindowClip::kWhole);
+  if (direct && world_begun_ && fills && port_fills) {
+    // The world's clear colour over the whole window is the frame's one clear.
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+    clear_target();
+  } else if (!(world_begun_ && fills && port_fills)) {
+    // Black bars (or a window the world does not cover); the copy covers the rest.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    clear_target();
+    if (direct && world_begun_) {
+      bind_window(WindowClip::kPort);
+      fill({0, 0, world_w_, world_h_}, world_colour);
+    }
+  }
+  for (const Command& c : commands_) run(c, listed_.data());
+  if (!direct && world_begun_ &&
+      std::none_of(commands_.begin(), commands_.end(),
+                   [](const Command& c) { return c.kind == Command::Kind::kGuiBegins; }))
+    copy_world_to_window();
+  bind_window(WindowClip::kWhole);
+}
+
+void SdlCanvasBackend::redraw_world() {
+  world_live_ = false;
+  make_world_live();
+  for (const Command& c : commands_)
+    if (c.dest == Dest::kWorld && c.kind == Command::Kind::kDraw && !c.samples_world) {
+      if (bound_ != world_.get()) set_target(world_.get());
+      if (c.opaque)
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+      else
+        set_blend(c.texture, c.blend);
+      SDL_RenderGeometry(renderer_, c.texture, listed_.data() + c.first, c.count,
+                         c.indices ? quad_indices_.data() : nullptr, c.indices);
+    }
+  last_used_target_ = true;  // the world target now holds the last frame's world
+}
+
 void SdlCanvasBackend::begin_frame(Color clear) {
   draws_.begin_frame();
+  if (bound_) set_target(nullptr);  // the output's size is the bound target's
   SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
   box_ = fit_letterbox(out_w_, out_h_, surface_w_, surface_h_);
   gui_xf_ = {};
@@ -163,21 +329,25 @@ void SdlCanvasBackend::begin_frame(Color clear) {
 
   clear_ = clear;
   frame_done_ = false;
-  world_pending_ = world_begun_ = world_live_ = screen_live_ = false;
-  screen_colour_ = kBlack;
+  world_begun_ = false;
+  commands_.clear();
+  listed_.clear();
+  retired_.clear();
+  text_.release_retired();
+  recording_ = true;
+  samples_world_ = false;
   current_surface_ = kNoSurface;
   phase_ = Phase::kGui;
   use_phase_target();
 }
 
 void SdlCanvasBackend::begin_world(const View& view) {
-  // The port is in surface pixels; the screen target shows the surface at the letterbox's size.
-  // Made and cleared on the first draw: a frame that draws nothing is one clear of the window.
+  // The port is in surface pixels; the letterbox shows the surface at its size.
   int tw = std::max(1, int(std::lround(double(view.port_w) * box_.w / surface_w_)));
   int th = std::max(1, int(std::lround(double(view.port_h) * box_.h / surface_h_)));
 
   // Room point -> turned about the view's centre -> stretched onto the port, centre to centre.
-  // Turning here rather than when compositing keeps room content in the corners of a tilt.
+  // The turn is in the vertices, so the window and the world target show the same pixels.
   double kx = tw / std::max(view.w, 1e-6), ky = th / std::max(view.h, 1e-6);
   double rad = view.angle * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
   double cx = view.x + view.w / 2, cy = view.y + view.h / 2;
@@ -195,36 +365,11 @@ void SdlCanvasBackend::begin_world(const View& view) {
   phase_ = Phase::kWorld;
   current_surface_ = kNoSurface;
   use_phase_target();
-  world_begun_ = world_pending_ = true;
-  world_live_ = false;
-}
-
-void SdlCanvasBackend::composite_world() {
-  if (!world_pending_) return;
-  world_pending_ = false;
-  if (!world_live_ && !screen_live_ && world_w_ == box_.w && world_h_ == box_.h) {
-    // An empty world covering the screen is its clear colour: no copy. A game's first frames
-    // are such, and a clear needs no shader built.
-    screen_colour_ = clear_;
-    return;
-  }
-  make_world_live();
-  make_screen_live();
-  set_target(screen_.get());
-  SDL_SetTextureBlendMode(world_.get(), SDL_BLENDMODE_NONE);
-  SDL_Rect port{0, 0, world_w_, world_h_};
-  copy(world_.get(), nullptr, &port);
-}
-
-bool SdlCanvasBackend::screen_fills_output() const {
-  return box_.x == 0 && box_.y == 0 && box_.w == out_w_ && box_.h == out_h_;
+  world_begun_ = true;
 }
 
 void SdlCanvasBackend::warm_up() {
   warmed_ = true;
-  // The frame's own targets, so their memory is there for the first frame that draws.
-  ensure_target(screen_, box_.w, box_.h);
-  if (world_begun_) ensure_target(world_, world_w_, world_h_);
   TexturePtr from, to;
   if (!ensure_target(from, 4, 4) || !ensure_target(to, 4, 4)) return;
   // One pixel in each way a frame draws, on scratch targets, not counted as any frame's draws.
@@ -242,9 +387,13 @@ void SdlCanvasBackend::warm_up() {
 }
 
 void SdlCanvasBackend::begin_gui() {
-  composite_world();
   phase_ = Phase::kGui;
   current_surface_ = kNoSurface;
+  if (world_begun_) {
+    Command c;
+    c.kind = Command::Kind::kGuiBegins;
+    submit(c);
+  }
   use_phase_target();
 }
 
@@ -253,23 +402,16 @@ void SdlCanvasBackend::end_frame() {
 }
 
 void SdlCanvasBackend::finish_frame(bool present) {
-  composite_world();
   phase_ = Phase::kIdle;
   current_surface_ = kNoSurface;
   use_phase_target();
-  if (!screen_live_ && screen_fills_output()) {
-    SDL_SetRenderDrawColor(renderer_, screen_colour_.r, screen_colour_.g, screen_colour_.b, 255);
-    clear_target();
-  } else {
+  recording_ = false;
+  // A frame that drew has built the code it needed as it went.
+  if (std::any_of(commands_.begin(), commands_.end(),
+                  [](const Command& c) { return c.kind != Command::Kind::kGuiBegins; }))
     warmed_ = true;
-    make_screen_live();
-    set_target(nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    clear_target();
-    SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
-    SDL_Rect dst{box_.x, box_.y, box_.w, box_.h};
-    copy(screen_.get(), nullptr, &dst);
-  }
+  replay(!samples_world_);
+  kept_ok_ = keep_frames_ && keep_frame();
   if (!present) return;
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
@@ -298,8 +440,10 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   const Image& image = pic.frames[size_t(frame)];
   if (image.w <= 0 || image.h <= 0) return nullptr;
   FrameTexture& made = textures_[&image];
+  last_opaque_ = made.opaque;
   if (made.texture && made.pixels == pixels_of(image)) return made.texture.get();
   if (!image.has_pixels()) return nullptr;  // pixels let go before they were ever drawn
+  if (made.texture) retired_.push_back(std::move(made.texture));  // listed draws may use it
   made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image.w, image.h));
   if (!made.texture) {
@@ -309,6 +453,9 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   }
   const Image unpacked = image.rgba.empty() ? image.unpacked() : Image{};
   std::vector<uint8_t> pixels = bleed_edges(image.rgba.empty() ? unpacked : image);
+  made.opaque = true;
+  for (size_t i = 3; i < pixels.size() && made.opaque; i += 4) made.opaque = pixels[i] == 255;
+  last_opaque_ = made.opaque;
   SDL_UpdateTexture(made.texture.get(), nullptr, pixels.data(), image.w * 4);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
   made.pixels = pixels_of(image);
@@ -334,7 +481,7 @@ void SdlCanvasBackend::quad(SDL_Texture* texture, float x, float y, const float 
                             BlendMode blend, bool snap) {
   const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
   SDL_Color col{color.r, color.g, color.b, alpha_byte(alpha)};
-  SDL_Vertex v[4];
+  SDL_Vertex* v = next_vertices(4);
   for (int i = 0; i < 4; ++i) {
     v[i].position = xf_.apply(x + corners[i * 2], y + corners[i * 2 + 1]);
     v[i].color = col;
@@ -344,15 +491,18 @@ void SdlCanvasBackend::quad(SDL_Texture* texture, float x, float y, const float 
     // Whole-pixel placement keeps glyphs sharp.
     float dx = std::round(v[0].position.x) - v[0].position.x;
     float dy = std::round(v[0].position.y) - v[0].position.y;
-    for (SDL_Vertex& p : v) {
-      p.position.x += dx;
-      p.position.y += dy;
+    for (int i = 0; i < 4; ++i) {
+      v[i].position.x += dx;
+      v[i].position.y += dy;
     }
   }
-  bind_for_drawing();
-  set_blend(texture, blend);
-  draws_.geometry(texture, int(blend));
-  SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+  grow_quad_indices(6);
+  submit(texture, 4, 6, blend);
+}
+
+void SdlCanvasBackend::grow_quad_indices(size_t n) {
+  for (size_t q = quad_indices_.size() / 6; q < (n + 5) / 6; ++q)
+    for (int k : kQuadIndices) quad_indices_.push_back(int(q * 4) + k);
 }
 
 namespace {
@@ -385,6 +535,7 @@ void SdlCanvasBackend::picture(const Picture& pic, int frame, float x, float y, 
   float corners[8];
   turned_box(float(image.w), float(image.h), pic.xorigin, pic.yorigin, xscale, yscale, angle,
              corners);
+  opaque_next_ = last_opaque_ && blend == BlendMode::kNormal && alpha >= 1;
   quad(tex, x, y, corners, 0, 0, 1, 1, color, alpha, blend);
 }
 
@@ -419,15 +570,7 @@ void SdlCanvasBackend::triangles(const Picture* pic, int frame, const DrawVertex
 void SdlCanvasBackend::world_triangles(const DrawVertex* vertices, int count, BlendMode blend) {
   // The world target still holds this frame's world once the GUI draws: no copy is made.
   if (phase_ != Phase::kGui || current_surface_ != kNoSurface || !world_begun_) return;
-  make_world_live();
-  // SDL refuses a whole geometry call with one coordinate outside 0..1, and lenses reach past
-  // the screen's edges: there the image's edge stretches, as a clamped GPU sampler shows it.
-  clamped_.assign(vertices, vertices + std::max(count, 0));
-  for (DrawVertex& v : clamped_) {
-    v.u = std::clamp(v.u, 0.0f, 1.0f);
-    v.v = std::clamp(v.v, 0.0f, 1.0f);
-  }
-  geometry(world_.get(), clamped_.data(), count, blend);
+  geometry(nullptr, vertices, count, blend, 0, true);
 }
 
 void SdlCanvasBackend::quads(const Picture& pic, int frame, const DrawVertex* vertices, int count,
@@ -436,27 +579,28 @@ void SdlCanvasBackend::quads(const Picture& pic, int frame, const DrawVertex* ve
   if (!tex) return;
   count -= count % 4;
   const size_t n = size_t(std::max(count, 0)) / 4 * 6;
-  for (size_t q = quad_indices_.size() / 6; q < n / 6; ++q)
-    for (int k : kQuadIndices) quad_indices_.push_back(int(q * 4) + k);
-  geometry(tex, vertices, count, blend, quad_indices_.data(), int(n));
+  grow_quad_indices(n);
+  geometry(tex, vertices, count, blend, int(n));
 }
 
 void SdlCanvasBackend::geometry(SDL_Texture* tex, const DrawVertex* vertices, int count,
-                                BlendMode blend, const int* indices, int index_count) {
-  if (!indices) count -= count % 3;
-  if (count <= 0 || (indices && index_count <= 0)) return;
-  vertices_.resize(size_t(count));
+                                BlendMode blend, int index_count, bool world) {
+  if (index_count == 0) count -= count % 3;
+  if (count <= 0 || index_count < 0) return;
+  SDL_Vertex* out = next_vertices(count);
   for (int i = 0; i < count; ++i) {
     const DrawVertex& d = vertices[i];
-    SDL_Vertex& v = vertices_[size_t(i)];
+    SDL_Vertex& v = out[i];
     v.position = xf_.apply(d.x, d.y);
     v.color = {d.color.r, d.color.g, d.color.b, alpha_byte(d.alpha)};
     v.tex_coord = {d.u, d.v};
+    if (world) {
+      // SDL refuses a whole geometry call with one coordinate outside 0..1, and lenses reach
+      // past the screen's edges: there the image's edge stretches, as a clamped sampler shows.
+      v.tex_coord = {std::clamp(d.u, 0.0f, 1.0f), std::clamp(d.v, 0.0f, 1.0f)};
+    }
   }
-  bind_for_drawing();
-  set_blend(tex, blend);
-  draws_.geometry(tex, int(blend));
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), count, indices, index_count);
+  submit(tex, count, index_count, blend, world);
 }
 
 void SdlCanvasBackend::text(FontId font, std::string_view text, float x, float y, HAlign halign,
@@ -480,9 +624,11 @@ SurfaceId SdlCanvasBackend::create_surface(int w, int h) {
   }
   SDL_SetTextureScaleMode(s.texture.get(), SDL_ScaleModeLinear);
   // A new surface starts transparent.
+  SDL_Texture* was = bound_;
   set_target(s.texture.get());
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   clear_target();
+  set_target(was);
 
   auto slot =
       std::find_if(surfaces_.begin(), surfaces_.end(), [](const Surface& f) { return !f.texture; });
@@ -491,13 +637,13 @@ SurfaceId SdlCanvasBackend::create_surface(int w, int h) {
     surfaces_.push_back(std::move(s));
   else
     *slot = std::move(s);
-  set_target(current_surface_);
   return id;
 }
 
 void SdlCanvasBackend::free_surface(SurfaceId id) {
   if (id < 0 || id >= SurfaceId(surfaces_.size())) return;
   if (id == current_surface_) set_target(kNoSurface);
+  retired_.push_back(std::move(surfaces_[size_t(id)].texture));  // listed draws may use it
   surfaces_[size_t(id)] = Surface{};
 }
 
@@ -508,14 +654,14 @@ void SdlCanvasBackend::set_target(SurfaceId id) {
     return;
   }
   current_surface_ = id;
-  set_target(surfaces_[size_t(id)].texture.get());
   xf_ = Transform{};
 }
 
 void SdlCanvasBackend::clear_target(Color color, float alpha) {
-  bind_for_drawing();
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, alpha_byte(alpha));
-  clear_target();
+  Command c;
+  c.kind = Command::Kind::kClear;
+  c.colour = {color.r, color.g, color.b, alpha_byte(alpha)};
+  submit(c);
 }
 
 void SdlCanvasBackend::surface(SurfaceId id, float x, float y, float xscale, float yscale,
@@ -529,35 +675,47 @@ void SdlCanvasBackend::surface(SurfaceId id, float x, float y, float xscale, flo
 }
 
 bool SdlCanvasBackend::read_frame(Image* out) {
-  if (!frame_done_ || phase_ != Phase::kIdle) return false;
-  if (!screen_live_) {  // a frame that drew nothing: one colour
-    *out = Image(surface_w_, surface_h_);
-    for (size_t i = 0; i < out->rgba.size(); i += 4) {
-      const uint8_t px[4] = {screen_colour_.r, screen_colour_.g, screen_colour_.b, 255};
-      std::copy(px, px + 4, &out->rgba[i]);
+  if (!frame_done_ || phase_ != Phase::kIdle || !kept_ok_) return false;
+  *out = kept_;
+  return true;
+}
+
+void SdlCanvasBackend::read_window(Image* out) {
+  bind_window(WindowClip::kWhole);
+  const SDL_Rect box{box_.x, box_.y, box_.w, box_.h};
+  *out = Image(box_.w, box_.h);
+  if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, out->rgba.data(), box_.w * 4) !=
+      0)
+    out->rgba.clear();
+}
+
+bool SdlCanvasBackend::keep_frame() {
+  read_window(&kept_);
+  if (!kept_.rgba.empty() && (box_.w != surface_w_ || box_.h != surface_h_)) {
+    // The letterbox at the window's size, stretched back to the drawing surface's.
+    TexturePtr shown(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       box_.w, box_.h));
+    if (!shown || !ensure_target(readback_, surface_w_, surface_h_)) {
+      kept_.rgba.clear();
+    } else {
+      SDL_UpdateTexture(shown.get(), nullptr, kept_.rgba.data(), box_.w * 4);
+      SDL_SetTextureScaleMode(shown.get(), SDL_ScaleModeLinear);
+      SDL_SetTextureBlendMode(shown.get(), SDL_BLENDMODE_NONE);
+      set_target(readback_.get());
+      copy(shown.get(), nullptr, nullptr);
+      kept_ = Image(surface_w_, surface_h_);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_.rgba.data(),
+                               surface_w_ * 4) != 0)
+        kept_.rgba.clear();
+      bind_window(WindowClip::kWhole);
     }
-    return true;
   }
-  SDL_Texture* source = screen_.get();
-  const int w = surface_w_, h = surface_h_;
-  if (box_.w != w || box_.h != h) {
-    if (!ensure_target(readback_, w, h)) return false;
-    set_target(readback_.get());
-    SDL_SetTextureBlendMode(screen_.get(), SDL_BLENDMODE_NONE);
-    copy(screen_.get(), nullptr, nullptr);
-    source = readback_.get();
-  }
-  set_target(source);
-  *out = Image(w, h);
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->rgba.data(),
-                                 w * 4) == 0;
-  set_target(nullptr);
-  if (!ok) {
+  if (kept_.rgba.empty()) {
     std::fprintf(stderr, "pelmaxo: cannot read the frame back: %s\n", SDL_GetError());
     return false;
   }
-  // The window shows the frame opaque, whatever alpha the target kept.
-  for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
+  // The window shows the frame opaque, whatever alpha it kept.
+  for (size_t i = 3; i < kept_.rgba.size(); i += 4) kept_.rgba[i] = 255;
   return true;
 }
 
@@ -616,19 +774,17 @@ void SdlCanvasBackend::set_surface_size(int w, int h) {
 void SdlCanvasBackend::capture_world(SurfaceId target) {
   if (target < 0 || target >= SurfaceId(surfaces_.size()) || !surfaces_[size_t(target)].texture)
     return;
-  make_world_live();
-  set_target(surfaces_[size_t(target)].texture.get());
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  clear_target();
-  if (world_) {
-    // Colour replaces, alpha keeps the opaque clear.
-    static const SDL_BlendMode kColourOnly = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-        SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-    SDL_SetTextureBlendMode(world_.get(), kColourOnly);
-    copy(world_.get(), nullptr, nullptr);
+  Command c;
+  c.kind = Command::Kind::kCapture;
+  c.target = surfaces_[size_t(target)].texture.get();
+  if (recording_) {
+    submit(c);
+    return;
   }
-  set_target(current_surface_);
+  // Between frames: the world drawn last, which a frame straight into the window did not keep.
+  if (!world_begun_) return;
+  if (!last_used_target_) redraw_world();
+  run(c, listed_.data());
 }
 
 }  // namespace pel

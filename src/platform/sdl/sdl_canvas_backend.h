@@ -1,8 +1,10 @@
-// The canvas backend on an SDL renderer. Everything is drawn as SDL geometry into render
-// targets: the world into a port-sized target (room units seen through the view, turned by
-// the view angle), composited onto a screen target of the letterbox's pixel size (the drawing
-// surface's aspect), the GUI on top in 720x1280 units stretched over it, and the screen target
-// onto the window between black bars.
+// The canvas backend on an SDL renderer. Everything is drawn as SDL geometry. A frame's draws
+// are listed first and sent at its end, so the frame knows whether anything samples the world
+// image before a pixel is drawn. When nothing does, the world (room units seen through the
+// view, turned by the view angle on the CPU, cut to the port) and the GUI (720x1280 units
+// stretched over the letterbox) go straight into the window through the letterbox's viewport:
+// one clear, no copy. When a lens or a capture samples the world, the world goes into one
+// port-sized target, copied once into the window, and the GUI draws over that.
 #pragma once
 
 #include <SDL.h>
@@ -77,6 +79,11 @@ class SdlCanvasBackend final : public CanvasBackend {
   void capture_world(SurfaceId target) override;
   void world_triangles(const DrawVertex* vertices, int count, BlendMode blend) override;
   void set_surface_size(int w, int h) override;
+  // Keeps each finished frame's pixels for read_frame and screenshot (the window reads nothing
+  // back).
+  void keep_frames(bool keep) { keep_frames_ = keep; }
+  // Whether the last finished frame went through the world target (something sampled it).
+  bool last_frame_used_world_target() const { return last_used_target_; }
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
   // Draw calls of the last whole frame, as the renderer batches them.
@@ -96,30 +103,64 @@ class SdlCanvasBackend final : public CanvasBackend {
     int h = 0;
   };
 
+  // Where a listed command draws: the world (view 0), the GUI, a surface, or the window itself
+  // outside a frame.
+  enum class Dest : uint8_t { kWindow, kWorld, kGui, kSurface };
+  struct Command {
+    enum class Kind : uint8_t { kDraw, kClear, kCapture, kGuiBegins } kind = Kind::kDraw;
+    Dest dest = Dest::kWindow;
+    bool samples_world = false;  // textured with the world image
+    BlendMode blend = BlendMode::kNormal;
+    SDL_Texture* target = nullptr;   // the surface drawn into, cleared or captured into
+    SDL_Texture* texture = nullptr;  // the texture sampled
+    int first = 0;                   // into commands' vertices
+    int count = 0;
+    int indices = 0;  // 0: a triangle list; else that many of the quad indices
+    SDL_Color colour{};
+    bool opaque = false;  // an opaque picture drawn whole: it replaces what is under it
+  };
+  // How the window is bound: whole, through the letterbox, or through the world's port.
+  enum class WindowClip : uint8_t { kNone, kWhole, kBox, kPort };
+
   SDL_Texture* picture_texture(const Picture& pic, int frame);
   // (x, y) with the corner offsets (dx, dy) scaled and turned, in target units.
   void quad(SDL_Texture* texture, float x, float y, const float corners[8], float u0, float v0,
             float u1, float v1, Color color, float alpha, BlendMode blend, bool snap = false);
   void use_phase_target();
-  void composite_world();
-  // Before any draw: the phase's target made live and bound, unless a surface is.
-  void bind_for_drawing();
-  void make_world_live();
-  void make_screen_live();
-  // The screen target fills the whole output, so showing it as one colour is a clear.
-  bool screen_fills_output() const;
-  // Draws a pixel in each blend a frame uses, off the frame's own targets, so the driver builds
-  // their code (tens of milliseconds on a software GL) straight after a plain first frame rather
-  // than in the first frame that draws.
+  // Draws a pixel in each blend a frame uses, off the window, so the driver builds their code
+  // (tens of milliseconds on a software GL) straight after a plain first frame rather than in
+  // the first frame that draws.
   void warm_up();
-  // The screen target onto the window; shown when `present`.
+  // Sends the listed frame and shows it when `present`.
   void finish_frame(bool present);
   bool ensure_target(TexturePtr& tex, int w, int h);
   void set_blend(SDL_Texture* texture, BlendMode blend);
+  // Room for n vertices of the next command: in the frame's list, or scratch outside a frame.
+  SDL_Vertex* next_vertices(int n);
+  // Lists (or, outside a frame, draws) the vertices next_vertices gave.
+  void submit(SDL_Texture* texture, int count, int indices, BlendMode blend, bool world = false);
+  void submit(Command c);
+  void run(const Command& c, const SDL_Vertex* vertices);
+  // The frame's commands sent in order; `direct`: the world and GUI into the window.
+  void replay(bool direct);
+  // The last frame's world drawn again into the world target, for a capture between frames.
+  void redraw_world();
+  // Binds where a command draws; in the window, the letterbox's viewport and the port's clip.
+  void bind(Dest dest, SDL_Texture* surface);
+  void bind_window(WindowClip clip);
+  // The world target cleared to the frame's colour on its first use in a frame.
+  void make_world_live();
+  void copy_world_to_window();
+  void fill(const SDL_Rect& rect, SDL_Color colour);
+  // Makes sure the shared quad indices cover n indices.
+  void grow_quad_indices(size_t n);
+  // Reads the window's letterbox back as the surface-sized frame (before it is presented).
+  bool keep_frame();
+  void read_window(Image* out);
   // Triangles into the current target through the current transform: count vertices taken
-  // three at a time, or, with indices, index_count indices into them.
+  // three at a time, or, with indices, index_count of the quad indices into them.
   void geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, BlendMode blend,
-                const int* indices = nullptr, int index_count = 0);
+                int index_count = 0, bool world = false);
   // Every target change, copy and clear goes through these, so the draw count sees them.
   void set_target(SDL_Texture* target);
   void copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
@@ -133,27 +174,36 @@ class SdlCanvasBackend final : public CanvasBackend {
   Letterbox box_;
   int out_w_ = 0;  // the output's size as the frame began
   int out_h_ = 0;
-  TexturePtr screen_;
   TexturePtr world_;
   TexturePtr readback_;
   Transform gui_xf_;
   Transform world_xf_;
   Transform xf_;
   Phase phase_ = Phase::kIdle;
-  bool world_pending_ = false;  // drawn this frame, not yet on the screen target
   bool frame_done_ = false;
-  // The world and screen targets are made, cleared and bound at a frame's first draw into them
-  // (bind_for_drawing); until then the screen is one colour: black, or the world's clear colour.
-  Color screen_colour_ = kBlack;
-  bool screen_live_ = false;
+  bool recording_ = false;      // between begin_frame and end_frame
+  bool samples_world_ = false;  // something in this frame's list samples the world image
+  bool last_used_target_ = false;
   bool world_begun_ = false;
-  bool world_live_ = false;
+  bool world_live_ = false;  // the world target holds this frame's clear, during a replay
   int world_w_ = 0;
   int world_h_ = 0;
   SDL_Texture* bound_ = nullptr;  // the renderer's target
-  bool warmed_ = false;           // the frame's copies have been drawn once
+  WindowClip window_clip_ = WindowClip::kNone;
+  bool warmed_ = false;
   bool blend_warned_ = false;
   bool uploaded_this_frame_ = false;
+  bool keep_frames_ = false;
+  // The next submitted draw is an opaque picture at full alpha in the normal blend: drawn
+  // without blending, which gives the same pixels and spares a software GL reading the target.
+  bool opaque_next_ = false;
+  bool last_opaque_ = false;  // of the frame picture_texture returned last
+  Image kept_;                // the last finished frame, when frames are kept
+  bool kept_ok_ = false;
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> listed_;  // the commands' vertices
+  // Textures let go while listed commands may still draw them: freed when the next frame begins.
+  std::vector<TexturePtr> retired_;
   DrawCounter draws_;
   Color clear_ = kBlack;
   int surface_w_ = kScreenW;
@@ -163,13 +213,13 @@ class SdlCanvasBackend final : public CanvasBackend {
   struct FrameTexture {
     TexturePtr texture;
     const uint8_t* pixels = nullptr;  // those it was made from; null once they are let go
+    bool opaque = false;              // every texel's alpha is full
   };
   std::unordered_map<const Image*, FrameTexture> textures_;
   Uploaded uploaded_;
   std::function<void()> presented_hook_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> quad_indices_;  // 0 1 2 0 2 3, then the same 4 on, for as many quads as drawn
-  std::vector<DrawVertex> clamped_;
 };
 
 }  // namespace pel

@@ -31,6 +31,7 @@ SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlText::~SdlText() {
   lines_.clear();
+  retired_.clear();
   fonts_.clear();
   if (ttf_ready_) TTF_Quit();
 }
@@ -104,6 +105,7 @@ SdlText::Line SdlText::line(FontId f, int pixel_size, std::string_view text) {
     auto oldest = lines_.begin();
     for (auto it = lines_.begin(); it != lines_.end(); ++it)
       if (it->second.used < oldest->second.used) oldest = it;
+    retired_.push_back(std::move(oldest->second.texture));
     lines_.erase(oldest);
   }
   // The key ends with the text, which gives SDL_ttf its terminated string.

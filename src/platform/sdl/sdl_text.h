@@ -41,6 +41,9 @@ class SdlText {
   // Distance between baselines of successive lines, and the height of one line, in pixels.
   int line_skip(FontId font, int pixel_size);
   int line_height(FontId font, int pixel_size);
+  // Lines pushed out of the cache keep their textures until this, so draws listed before
+  // they went can still be sent.
+  void release_retired() { retired_.clear(); }
 
   // The face the fonts come from: League Spartan Bold, else DejaVu Sans Bold, else the first
   // .ttf/.otf under /usr/share/fonts. Empty when there is none.
@@ -65,6 +68,7 @@ class SdlText {
   std::string face_path_;
   std::vector<Opened> fonts_;
   std::unordered_map<std::string, Cached> lines_;
+  std::vector<TexturePtr> retired_;
   std::string key_;  // reused so a cache hit allocates nothing
   uint64_t clock_ = 0;
 };

@@ -45,8 +45,11 @@ std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, s
 
 std::unique_ptr<SdlVideo> SdlVideo::open_offscreen(std::string* error, int w, int h) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return open({int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h}, false,
-              SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, false, error);
+  auto video = open({int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h}, false,
+                    SDL_WINDOW_HIDDEN, SDL_RENDERER_ACCELERATED, false, false, error);
+  // Nobody sees this window: its frames are there to be read back.
+  if (video) video->canvas().keep_frames(true);
+  return video;
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::open(WindowRect rect, bool remembered, uint32_t window_flags,
