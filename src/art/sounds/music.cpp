@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/sounds/sequencer.h"
+#include "runtime/background_work.h"
 #include "runtime/sound_data.h"
 
 namespace pel::art {
@@ -215,7 +216,7 @@ StereoLoop render(const Track& track, PartOrder order) {
   const float pans[] = {0, kArpPan, kLeadPan, kPadPan};
   const float spreads[] = {0, 0, kLeadSpreadSeconds, kPadSpreadSeconds};
   std::vector<std::future<Samples>> rendered;
-  const auto policy = order == PartOrder::kSideBySide ? std::launch::async : std::launch::deferred;
+  const auto policy = order == PartOrder::kSideBySide ? kBeside : std::launch::deferred;
   for (const Part* part : parts)
     rendered.push_back(
         std::async(policy, [&track, part, &kicks] { return render_part(track, *part, kicks); }));

@@ -56,6 +56,10 @@ class SaveFolder {
   void keep_in_memory(std::string_view name);
   void forget_memory() { memory_.clear(); }
 
+  // Called after every file written, in any folder: a platform whose files last only once it
+  // flushes them (the web's, into the browser's storage) flushes there.
+  static void set_after_write(std::function<void()> hook);
+
   // True once a failed write has printed its warning.
   bool warned() const { return warned_; }
 
