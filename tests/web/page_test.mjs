@@ -90,6 +90,95 @@ test('a tap on play leads from home to the first play room through the fade', as
   }
 });
 
+test('a finger on each half spreads the pair, and it snaps back when they lift', async () => {
+  const tab = await open('?trace=1&seed=1&room=room0&watch=player_left&watch=player_right');
+  const x = (kind) => tab.trace.filter((l) => l.ev === 'pos' && l.kind === kind).at(-1).x;
+  try {
+    await tab.until(() => tab.trace.some((l) => l.ev === 'pos'), 60000, 'the pair');
+    await new Promise((r) => setTimeout(r, 500));
+    const [left, right] = [x('player_left'), x('player_right')];
+    await tab.send('Input.dispatchTouchEvent', {
+      type: 'touchStart', touchPoints: [{ x: 50, y: 450, id: 1 }, { x: 310, y: 450, id: 2 }] });
+    await tab.until(() => x('player_left') < left - 150 && x('player_right') > right + 150, 5000,
+                    'the pair spread');
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tab.until(() => x('player_left') === left && x('player_right') === right, 5000,
+                    'the pair back at rest');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('a hidden page holds the game, and it goes on when the page is back', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_playHD&ads=none');
+  // Headless, a tab stays in sight: the page is told it is hidden as a browser tells it.
+  const show = (hidden) => tab.evaluate(
+      `Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
+       document.dispatchEvent(new Event('visibilitychange'))`);
+  const frames = () => tab.evaluate('window.pelmaxoFrames || 0');
+  try {
+    await tab.until(() => tab.rooms().includes('game_playHD'), 60000, 'the play room');
+    await show(true);
+    const held = await frames();
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await frames(), held, 'no frame while hidden');
+    await show(false);
+    await tab.until(async () => (await frames()) > held + 30, 5000, 'frames again');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('a score saved in play survives a reload, through the browser storage', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_play&ads=none');
+  try {
+    // Left alone, the pair dies within seconds, and each run's score is saved.
+    await tab.until(() => tab.trace.some((l) => l.ev === 'save' && l.file === 'score.ini'), 60000,
+                    'a saved score');
+    await new Promise((r) => setTimeout(r, 1000));  // the write into IndexedDB finishes
+    const saved = tab.trace.filter((l) => l.ev === 'save' && l.file === 'score.ini').at(-1).value;
+    tab.trace = [];
+    await tab.send('Page.reload');
+    await tab.until(() => tab.rooms().includes('game_play'), 60000, 'the room after the reload');
+    const file = await tab.evaluate(
+        "FS.readFile('/home/web_user/.local/share/pelmaxo/score.ini', {encoding: 'utf8'})");
+    assert.equal(Number(file.trim()), saved);
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the sound runs after the first tap', async () => {
+  const tab = await open('?trace=1&seed=1');
+  try {
+    await tab.until(() => tab.rooms().includes('home'), 60000, 'the home screen');
+    await tab.tap(20, 20);
+    await tab.until(() => tab.evaluate("Module.SDL2 && Module.SDL2.audioContext && " +
+                                       "Module.SDL2.audioContext.state === 'running'"),
+                    10000, 'a running audio context');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the bot finishes level 1 in the page', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_playHD&bot=1&ads=none');
+  try {
+    await tab.until(() => tab.rooms().includes('levelcomplete'), 120000, 'the level-complete screen');
+    const p50 = await tab.evaluate('Module._pelmaxo_frame_work_ms(0.5)');
+    const p95 = await tab.evaluate('Module._pelmaxo_frame_work_ms(0.95)');
+    console.log(`# level 1 with the bot: work per animation frame p50 ${p50.toFixed(2)} ms, ` +
+                `p95 ${p95.toFixed(2)} ms`);
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
 test('phone and tablet screenshots are written for a person to look at', async () => {
   for (const [width, height] of [[390, 844], [412, 915], [820, 1180]]) {
     const tab = await open('?seed=1', { width, height });

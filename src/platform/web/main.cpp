@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ struct Page {
   std::unique_ptr<pel::WindowLoop> loop;
   std::vector<pel::InputEvent> visibility;  // shown and hidden, since the last pass
   bool saved = false;
+  std::vector<double> pass_ms;  // the work of each animation frame that stepped
 };
 
 Page* page = nullptr;
@@ -57,7 +59,9 @@ void end() {
 }
 
 void pass() {
+  const double start = emscripten_get_now();
   const bool going = page->loop->run_once();
+  if (page->loop->stepped() > 0) page->pass_ms.push_back(emscripten_get_now() - start);
   page->done += page->loop->stepped();
   write_saves_through();
   if (page->loop->stepped() > 0)
@@ -100,6 +104,15 @@ EMSCRIPTEN_KEEPALIVE void pelmaxo_page_hidden(int hidden) {
   e.type = hidden ? pel::InputEvent::Type::kFocusLost : pel::InputEvent::Type::kFocusGained;
   page->visibility.push_back(e);
   if (hidden) pass();
+}
+
+// The work of the animation frames so far, at the fraction p of them (0.5, 0.95): what a page
+// measures of its own frame time.
+EMSCRIPTEN_KEEPALIVE double pelmaxo_frame_work_ms(double p) {
+  if (!page || page->pass_ms.empty()) return 0;
+  std::vector<double> v = page->pass_ms;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 }
 
