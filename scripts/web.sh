@@ -116,7 +116,7 @@ build_lib sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSD
 
 # The header-only PNG writer, from Debian's package, where the web compiler looks.
 mkdir -p "$prefix/include/stb"
-cp /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
+cp -p /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMAXO_WEB_PREFIX="$prefix" \
   -DPELMAXO_TESTS=OFF -DPELMAXO_BENCH=OFF -DPELMAXO_TOOLS=OFF >/dev/null
