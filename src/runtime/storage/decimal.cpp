@@ -19,35 +19,35 @@ std::string shortest_decimal_by_printf(double value) {
   }
   std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
   // buf is [-]d[.ddd]e(+|-)dd: take the digits and the exponent apart.
-  std::string text(buf);
-  std::string sign;
-  if (text[0] == '-') {
-    sign = "-";
-    text.erase(0, 1);
-  }
+  const bool negative = buf[0] == '-';
+  const std::string_view text(buf + (negative ? 1 : 0));
+  std::string sign = negative ? "-" : "";
   const size_t e = text.find('e');
   std::string mantissa;
   for (size_t i = 0; i < e; ++i)
     if (text[i] != '.') mantissa += text[i];
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-  const int exponent = std::atoi(text.c_str() + e + 1);
+  const int exponent = std::atoi(text.data() + e + 1);
   const int n = int(mantissa.size());
 
-  std::string scientific = mantissa.substr(0, 1);
-  if (n > 1) scientific += "." + mantissa.substr(1);
+  std::string scientific(1, mantissa[0]);
+  if (n > 1) scientific.append(".").append(mantissa, 1);
   char exp[16];
   std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  scientific += exp;
+  scientific.append(exp);
 
   std::string fixed;
-  if (exponent >= 0) {
-    fixed = n <= exponent + 1 ? mantissa + std::string(size_t(exponent + 1 - n), '0')
-                              : mantissa.substr(0, size_t(exponent + 1)) + "." +
-                                    mantissa.substr(size_t(exponent + 1));
+  if (exponent < 0) {
+    fixed.append("0.").append(size_t(-exponent - 1), '0').append(mantissa);
+  } else if (n <= exponent + 1) {
+    fixed.append(mantissa).append(size_t(exponent + 1 - n), '0');
   } else {
-    fixed = "0." + std::string(size_t(-exponent - 1), '0') + mantissa;
+    fixed.append(mantissa, 0, size_t(exponent + 1))
+        .append(".")
+        .append(mantissa, size_t(exponent + 1));
   }
-  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+  sign.append(fixed.size() <= scientific.size() ? fixed : scientific);
+  return sign;
 }
 
 std::optional<double> read_decimal_by_strtod(std::string_view text) {
