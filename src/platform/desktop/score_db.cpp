@@ -5,6 +5,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "runtime/storage/save_folder.h"
+
 namespace pel {
 
 namespace fs = std::filesystem;
@@ -174,16 +176,18 @@ ScoreDb::~ScoreDb() {
 }
 
 bool ScoreDb::add(const std::string& board, const StoredRun& run) {
-  return Statement(db_,
-                   "INSERT INTO runs(board, player, score, room, level, played_at)"
-                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
-      .bind(1, board)
-      .bind(2, run.player)
-      .bind(3, run.score)
-      .bind(4, run.room)
-      .bind(5, int64_t(run.level))
-      .bind(6, run.played_at)
-      .run();
+  const bool added = Statement(db_,
+                               "INSERT INTO runs(board, player, score, room, level, played_at)"
+                               " VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+                         .bind(1, board)
+                         .bind(2, run.player)
+                         .bind(3, run.score)
+                         .bind(4, run.room)
+                         .bind(5, int64_t(run.level))
+                         .bind(6, run.played_at)
+                         .run();
+  if (added) SaveFolder::written_elsewhere();
+  return added;
 }
 
 std::vector<StoredRun> ScoreDb::best(const std::string& board, int64_t since, int limit) const {

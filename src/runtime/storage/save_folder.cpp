@@ -190,6 +190,10 @@ void SaveFolder::set_after_write(std::function<void()> hook) {
   after_write() = std::move(hook);
 }
 
+void SaveFolder::written_elsewhere() {
+  if (after_write()) after_write()();
+}
+
 Saved SaveFolder::try_write(const std::string& name, std::string_view content) {
   const fs::path target = dir_ / name;
   if (present_but_unreadable(target)) {
@@ -220,7 +224,7 @@ Saved SaveFolder::try_write(const std::string& name, std::string_view content) {
     warn_once(std::generic_category().message(err));
     return {Saved::kFailed};
   }
-  if (after_write()) after_write()();
+  written_elsewhere();
   return {Saved::kWritten};
 }
 
