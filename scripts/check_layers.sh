@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every include points down: a folder of src/ may include only itself and the folders before it
-# in this order. Prints each include that points up and fails if there is one.
+# in this order. Prints each include that points up and fails if there is one. The page's main
+# (platform/web/main.cpp) stands above every layer, as src/main.cpp does for the desktop.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 order=(runtime platform art game effects services players power obstacles directors screens app cli)
@@ -17,7 +18,7 @@ for top in "${order[@]}"; do
       echo "src/$file:$line: $top may not include $dep"
       bad=1
     fi
-  done < <(grep -rn '^#include "' "$top" || true)
+  done < <(grep -rn '^#include "' "$top" | grep -v '^platform/web/main.cpp:' || true)
 done
 for dir in */; do
   dir=${dir%/}

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test. With --sanitize, the same tests run
 # under AddressSanitizer and UndefinedBehaviorSanitizer in a build of their own; with
 # --release, everything is built in the Release mode a player's build uses, and tested there.
-# Warnings are errors in all three.
+# Warnings are errors in all three. The plain run also builds the web page and tests it in a
+# real browser (scripts/web_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,4 +21,5 @@ else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMAXO_WERROR=ON >/dev/null
   cmake --build build -j "$(nproc)"
   ctest --test-dir build --output-on-failure -j "$(nproc)"
+  bash scripts/web_test.sh
 fi

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/window_loop.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_state.h"
@@ -130,84 +131,23 @@ int run_window(pel::CommandLine& o) {
   auto audio = pel::SdlAudioOutput::open(session.rt().mixer());
   pel::AudioOutput* speakers = audio.get();
   session.set_audio_output(std::move(audio));
-  using clock = std::chrono::steady_clock;
-  const auto t0 = clock::now();
-  auto seconds = [&] { return std::chrono::duration<double>(clock::now() - t0).count(); };
-  // The game's clock leaves out the time spent away from the window: play goes on from where
-  // it stopped, as after any other hold.
-  double away_since = 0, away_total = 0;
-  session.rt().set_clock([&] { return (seconds() - away_total) * 1000.0; });
-
-  pel::Canvas& canvas = session.rt().canvas();
-  pel::NullCanvasBackend null_backend;
-  const double refresh = video->refresh_rate() > 0 ? video->refresh_rate() : 60;
-  std::vector<pel::InputEvent> events;
-  std::vector<double> frame_ms;
-  double accumulator = 0, last = seconds();
-  bool quit = false, away = false;
-  while (!quit && !session.rt().game_end_requested() && session.trace_ok()) {
-    video->poll_events(events);
-    bool leaving = false;
-    for (const auto& e : events) {
-      if (e.type == pel::InputEvent::Type::kQuit) quit = true;
-      // Away from the window the game holds still, its sound too, until focus comes back.
-      if (e.type == pel::InputEvent::Type::kFocusLost ||
-          e.type == pel::InputEvent::Type::kFocusGained) {
-        const bool lost = e.type == pel::InputEvent::Type::kFocusLost;
-        if (lost && !away) {
-          away_since = seconds();
-          leaving = true;
-        }
-        if (!lost && away) away_total += seconds() - away_since;
-        speakers->set_paused(away = lost);
-      }
-    }
-    if (leaving && away) {
-      // One more frame takes the focus loss to the game, which opens its pause where it can,
-      // so the window shows the held game and its menu while the player is away.
-      session.step(events);
-      events.clear();
-      session.draw();
-      session.finish();
-    }
-    double now = seconds(), dt = now - last;
-    last = now;
-    if (away) {
-      accumulator = 0;
+  pel::WindowLoop loop(
+      session, video->canvas(), [v = video.get()](auto& events) { v->poll_events(events); },
+      *speakers, video->refresh_rate());
+  while (loop.run_once()) {
+    // Away, or nothing due yet: wait a little instead of spinning.
+    if (loop.away())
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    // Vsync delivers whole refresh periods with jitter: snap to them so the game steps evenly.
-    double periods = std::round(dt * refresh);
-    if (periods >= 1 && std::abs(dt - periods / refresh) < 0.002) dt = periods / refresh;
-    accumulator = std::min(accumulator + dt, 0.1);  // after a stall, catch up at most 0.1 s
-    const double step = 1.0 / std::max(1, session.rt().room_speed());
-    int steps = int(accumulator / step + 1e-6);
-    accumulator -= steps * step;
-    for (int i = 0; i < steps; ++i) {
-      double start = seconds();
-      session.step(events);
-      events.clear();
-      // Every frame runs its draw handlers; only the last of a catch-up batch is shown.
-      canvas.set_backend(i + 1 == steps ? video->canvas()
-                                        : static_cast<pel::CanvasBackend&>(null_backend));
-      session.draw();
-      canvas.set_backend(video->canvas());
-      session.finish();
-      frame_ms.push_back((seconds() - start) * 1000.0);
-    }
-    if (steps == 0) {
-      // Nothing due yet: wait a little instead of spinning.
+    else if (loop.stepped() == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
   }
   if (!placed) pel::save_window_state(state_dir, video->state());
   if (!session.trace_end())
     return bad("could not write the trace to " + trace_name(o.session.trace_path));
   if (o.stats)
     std::fprintf(stderr, "pelmaxo: %zu frames, frame time ms p50 %.2f p95 %.2f p99 %.2f\n",
-                 frame_ms.size(), percentile(frame_ms, 0.5), percentile(frame_ms, 0.95),
-                 percentile(frame_ms, 0.99));
+                 loop.frame_ms().size(), percentile(loop.frame_ms(), 0.5),
+                 percentile(loop.frame_ms(), 0.95), percentile(loop.frame_ms(), 0.99));
   return 0;
 }
 

@@ -1,7 +1,5 @@
 #include "app/session.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <future>
 #include <mutex>
@@ -52,7 +50,7 @@ struct Art {
   PictureBank pictures_made;
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
-  std::future<void> sounds_made = std::async(std::launch::async, [this] {
+  std::future<void> sounds_made = std::async(kBeside, [this] {
     give_way_to_the_game();
     art::make_sounds_on_demand(sounds, music);
     // The home screen's loop is made straight away, on the maker's thread, so it is there
@@ -66,10 +64,10 @@ struct Art {
   }
   void start_pictures() {
     std::call_once(pictures_started, [this] {
-      pictures = std::async(std::launch::async, [this] {
+      pictures = std::async(kBeside, [this] {
         give_way_to_the_game();  // and so do the painters it starts
         art::make_pictures(pictures_made, art_plan().pixels);
-        malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
+        give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
       });
     });
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "runtime/background_work.h"
 #include "runtime/picture.h"
 #include "runtime/sound_data.h"
 
@@ -66,7 +67,9 @@ void pack_side_by_side(std::span<Image> frames) {
       stripes.push_back({f.rgba.data() + at, std::min(kStripe, f.rgba.size() - at), {}});
   // A small picture is not worth a thread; a big one takes as many as there are processors.
   const size_t threads =
-      std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), stripes.size() / 2);
+      kThreads
+          ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), stripes.size() / 2)
+          : 1;
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i]);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "runtime/storage/decimal.h"
+
 namespace pel {
 
 Trace::~Trace() {
@@ -71,10 +73,8 @@ Trace& Trace::num(std::string_view k, double value) {
     line_ += "null";
     return *this;
   }
-  char buf[32];
   // Shortest form that reads back exactly: stable across runs and readable.
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  line_.append(buf, r.ptr);
+  line_ += shortest_decimal(value);
   return *this;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/pictures/paint.h"
+#include "runtime/background_work.h"
 #include "runtime/picture.h"
 
 namespace pel::art {
@@ -34,7 +35,7 @@ template <typename T, typename Job>
 std::vector<T> paint_side_by_side(const std::vector<Job>& jobs) {
   std::vector<std::future<T>> running;
   for (const Job& job : jobs)
-    running.push_back(std::async(std::launch::async, [&job] {
+    running.push_back(std::async(kBeside, [&job] {
       PaintTurn turn;
       return job();
     }));

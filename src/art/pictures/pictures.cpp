@@ -50,7 +50,9 @@ Painters& painters() {
 
 thread_local bool has_turn = false;
 
+// With one thread the jobs run one after another: no turns to share.
 void take_turn() {
+  if (!kThreads) return;
   Painters& p = painters();
   std::unique_lock lock(p.mutex);
   p.freed.wait(lock, [&p] { return p.busy < p.allowed(); });
@@ -58,6 +60,7 @@ void take_turn() {
 }
 
 void end_turn() {
+  if (!kThreads) return;
   Painters& p = painters();
   {
     std::lock_guard lock(p.mutex);

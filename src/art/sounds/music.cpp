@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/sounds/sequencer.h"
+#include "runtime/background_work.h"
 #include "runtime/sound_data.h"
 
 namespace pel::art {
@@ -241,7 +242,7 @@ StereoLoop render(const Track& track, PartOrder order) {
                            sided ? kLeadSideSeconds : kLeadSpreadSeconds,
                            sided ? kPadSideSeconds : kPadSpreadSeconds};
   std::vector<std::future<Samples>> rendered;
-  const auto policy = order == PartOrder::kSideBySide ? std::launch::async : std::launch::deferred;
+  const auto policy = order == PartOrder::kSideBySide ? kBeside : std::launch::deferred;
   for (const Part* part : parts)
     rendered.push_back(
         std::async(policy, [&track, part, &kicks] { return render_part(track, *part, kicks); }));

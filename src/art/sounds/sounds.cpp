@@ -1,7 +1,5 @@
 #include "art/sounds/sounds.h"
 
-#include <malloc.h>
-
 #include <string>
 #include <utility>
 
@@ -55,7 +53,7 @@ void make_sounds_on_demand(SoundBank& bank, MusicMaker& maker) {
 }
 
 MusicMaker::MusicMaker(bool in_background)
-    : tracks_(music_tracks()), in_background_(in_background) {
+    : tracks_(music_tracks()), in_background_(kThreads && in_background) {
   if (in_background_)
     worker_ = std::thread([this] {
       give_way_to_the_game();
@@ -83,7 +81,7 @@ void MusicMaker::render_into(const PendingSound& slot) const {
     break;
   }
   // A render's working buffers are several times the loop it leaves: hand them back.
-  malloc_trim(0);
+  give_back_free_memory();
 }
 
 void MusicMaker::make(SoundId, PendingSound slot) {

@@ -24,9 +24,11 @@ void SDLCALL fill(void* user, Uint8* stream, int len) {
 class QuietAlsa {
  public:
   QuietAlsa() {
+#ifdef __linux__  // ALSA is Linux's; elsewhere (the web) there is nothing to quieten
     lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
     if (set_) set_(&say_nothing);
+#endif
   }
   ~QuietAlsa() {
     if (set_) set_(nullptr);

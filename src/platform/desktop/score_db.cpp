@@ -6,10 +6,13 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
 #include <system_error>
+
+#include "runtime/storage/save_folder.h"
 
 namespace pel {
 
@@ -277,7 +280,17 @@ std::string stamp() {
 
 // A rename that fails rather than replace what is there.
 bool rename_new(const fs::path& from, const fs::path& to) {
+#ifdef __linux__
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#else
+  // The page's file system has no such rename, but one game alone writes there: a look first
+  // leaves nothing to race.
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
 }
 
 // Renames the file and its log aside, to a name no file has; the name it went to, or empty
@@ -380,7 +393,10 @@ ScoreDb::Status ScoreDb::put_once(const std::string& board, const StoredRun& run
     *row = sqlite3_last_insert_rowid(db_);
     return true;
   };
-  if (write() && exec(db_, "COMMIT")) return Status::kOk;
+  if (write() && exec(db_, "COMMIT")) {
+    SaveFolder::written_elsewhere();
+    return Status::kOk;
+  }
   const Status status = failure(db_, why);
   *code = sqlite3_errcode(db_);
   exec(db_, "ROLLBACK");

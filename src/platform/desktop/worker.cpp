@@ -2,9 +2,12 @@
 
 namespace pel {
 
-Worker::Worker() : thread_([this] { loop(); }) {}
+Worker::Worker() {
+  if (kThreads) thread_ = std::thread([this] { loop(); });
+}
 
 Worker::~Worker() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -14,6 +17,12 @@ Worker::~Worker() {
 }
 
 void Worker::submit(Job job) {
+  if (!thread_.joinable()) {
+    results_.push_back(job ? job() : Done());
+    ++submitted_;
+    ++finished_;
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));

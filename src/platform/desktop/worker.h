@@ -1,6 +1,7 @@
 // One background thread for slow work (the disk), so no frame waits for it. A job runs on the
 // worker and returns what to do with its result; that runs on the game thread, in the order
-// the jobs were given, when the game asks for finished work between frames.
+// the jobs were given, when the game asks for finished work between frames. A build without
+// threads runs each job as it is given; its result still waits for the next delivery.
 #pragma once
 
 #include <condition_variable>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "runtime/background_work.h"
 
 namespace pel {
 
@@ -39,7 +42,7 @@ class Worker {
   long submitted_ = 0;
   long finished_ = 0;
   bool stopping_ = false;
-  std::thread thread_;  // last: it starts once everything above is ready
+  std::thread thread_;  // last (none without threads): it starts once everything above is ready
 };
 
 }  // namespace pel

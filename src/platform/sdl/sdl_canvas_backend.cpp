@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/sdl/png_file.h"
+#include "runtime/background_work.h"
 
 namespace pel {
 
@@ -420,11 +418,9 @@ void SdlCanvasBackend::finish_frame(bool present) {
   if (!warmed_) warm_up();
   if (uploaded_this_frame_) {
     uploaded_this_frame_ = false;
-#ifdef __GLIBC__
     // Uploads leave megabytes of freed staging buffers (ours and the driver's) in the heap;
     // frames that upload are few, so they hand them back.
-    malloc_trim(0);
-#endif
+    give_back_free_memory();
   }
 }
 

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/storage/decimal.h"
 #include "runtime/storage/ini.h"
 
 namespace pel {
@@ -43,13 +44,10 @@ std::optional<double> parse_number(std::string_view text, double lo, double hi) 
   if (first == std::string_view::npos) return std::nullopt;
   text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
   if (!is_decimal(text)) return std::nullopt;
-  if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no '+'
-  double value = 0;
-  // from_chars ignores the locale, so a save reads the same everywhere.
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  // Overflow comes back as an error, never as infinity.
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!(value >= lo && value <= hi)) return std::nullopt;
+  if (text.front() == '+') text.remove_prefix(1);  // read_decimal takes no '+'
+  // Overflow comes back as nothing, never as infinity.
+  const std::optional<double> value = read_decimal(text);
+  if (!value || !(*value >= lo && *value <= hi)) return std::nullopt;
   return value;
 }
 
@@ -58,10 +56,7 @@ std::string format_number(double value) {
   if (std::abs(value) < 1e15 && value == std::trunc(value)) {
     return std::to_string(static_cast<long long>(value));
   }
-  char buffer[32];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  return general_decimal(value, 6);
 }
 
 }  // namespace pel

@@ -179,6 +179,21 @@ Saved SaveFolder::write(std::string_view name, std::string_view content) {
   return saved;
 }
 
+namespace {
+std::function<void()>& after_write() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SaveFolder::set_after_write(std::function<void()> hook) {
+  after_write() = std::move(hook);
+}
+
+void SaveFolder::written_elsewhere() {
+  if (after_write()) after_write()();
+}
+
 Saved SaveFolder::try_write(const std::string& name, std::string_view content) {
   const fs::path target = dir_ / name;
   if (present_but_unreadable(target)) {
@@ -209,6 +224,7 @@ Saved SaveFolder::try_write(const std::string& name, std::string_view content) {
     warn_once(std::generic_category().message(err));
     return {Saved::kFailed};
   }
+  written_elsewhere();
   return {Saved::kWritten};
 }
 

@@ -56,6 +56,13 @@ class SaveFolder {
   void keep_in_memory(std::string_view name);
   void forget_memory() { memory_.clear(); }
 
+  // Called after every file written, in any folder: a platform whose files last only once it
+  // flushes them (the web's, into the browser's storage) flushes there.
+  // It runs on the thread that wrote; only a build without threads sets one.
+  static void set_after_write(std::function<void()> hook);
+  // For a file the game writes by other means (the leaderboard's database).
+  static void written_elsewhere();
+
   // True once a failed write has printed its warning.
   bool warned() const { return warned_; }
 

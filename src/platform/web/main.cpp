@@ -1,0 +1,177 @@
+// The page's game: the desktop's window loop, called once per animation frame. web/index.html
+// turns the page's address into the command line and starts this once the saves are loaded
+// from the browser's storage; each save is written through to it after the frame it was made.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/window_loop.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/sdl/sdl_video.h"
+#include "runtime/storage/save_folder.h"
+
+namespace {
+
+struct Page {
+  pel::CommandLine options;
+  long frames = -1;  // stop after so many frames, as a headless run does; -1: never
+  long done = 0;
+  std::unique_ptr<pel::SdlVideo> video;
+  std::unique_ptr<pel::Session> session;
+  pel::AudioOutput* speakers = nullptr;
+  std::unique_ptr<pel::WindowLoop> loop;
+  std::vector<pel::InputEvent> visibility;  // shown and hidden, since the last pass
+  bool saved = false;
+  std::vector<double> pass_ms;  // the work of each animation frame that stepped
+};
+
+Page* page = nullptr;
+
+void fail(const std::string& message) {
+  std::fprintf(stderr, "pelmaxo: %s\n", message.c_str());
+  EM_ASM(
+      {
+        if (Module.pelmaxoFailed) Module.pelmaxoFailed(UTF8ToString($0));
+      },
+      message.c_str());
+}
+
+// IndexedDB keeps a file only once the folder is synced to it: after every frame that saved.
+void write_saves_through() {
+  if (!page->saved) return;
+  page->saved = false;
+  EM_ASM({ Module.pelmaxoSyncSaves(); });
+}
+
+void end() {
+  emscripten_cancel_main_loop();
+  page->session->trace_end();
+  write_saves_through();
+  EM_ASM({
+    if (Module.pelmaxoEnded) Module.pelmaxoEnded();
+  });
+}
+
+void pass() {
+  const double start = emscripten_get_now();
+  const bool going = page->loop->run_once();
+  if (page->loop->stepped() > 0) page->pass_ms.push_back(emscripten_get_now() - start);
+  page->done += page->loop->stepped();
+  write_saves_through();
+  if (page->loop->stepped() > 0)
+    EM_ASM(
+        {
+          if (Module.pelmaxoFrame) Module.pelmaxoFrame($0);
+        },
+        double(page->done));
+  if (!going || (page->frames >= 0 && page->done >= page->frames)) end();
+}
+
+// The command line without what only the page takes: --frames N (the page stops there, as a
+// headless run does) and --answer yes|no (the quit question's answer).
+std::vector<std::string> page_flags(int argc, char** argv, Page& p) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--frames" || a == "--answer") && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (a == "--frames")
+        p.frames = std::strtol(v.c_str(), nullptr, 10);
+      else
+        p.options.session.services.answer = v == "yes";
+      continue;
+    }
+    args.push_back(a);
+  }
+  return args;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page went out of sight or came back: the desktop's focus pause. A hidden page gets no
+// animation frames, so the pass that takes the game to its pause runs here.
+EMSCRIPTEN_KEEPALIVE void pelmaxo_page_hidden(int hidden) {
+  if (!page || !page->loop) return;
+  pel::InputEvent e;
+  e.type = hidden ? pel::InputEvent::Type::kFocusLost : pel::InputEvent::Type::kFocusGained;
+  page->visibility.push_back(e);
+  if (hidden) pass();
+}
+
+// The work of the animation frames so far, at the fraction p of them (0.5, 0.95): what a page
+// measures of its own frame time.
+EMSCRIPTEN_KEEPALIVE double pelmaxo_frame_work_ms(double p) {
+  if (!page || page->pass_ms.empty()) return 0;
+  std::vector<double> v = page->pass_ms;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+}
+
+int main(int argc, char** argv) {
+  page = new Page;  // lives as long as the page
+  const std::vector<std::string> args = page_flags(argc, argv, *page);
+  std::optional<bool> answer = page->options.session.services.answer;
+  pel::ParsedCommandLine parsed = pel::parse_command_line(args);
+  if (parsed.outcome != pel::ParsedCommandLine::Outcome::kRun) {
+    fail(parsed.message);
+    return 2;
+  }
+  pel::CommandLine& o = page->options;
+  o = std::move(parsed.options);
+  if (std::string wrong = pel::room_name_problem(o.session.room); !wrong.empty()) {
+    fail(wrong);
+    return 2;
+  }
+  std::vector<std::string> warnings;
+  pel::apply_service_settings(o, &warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
+  o.session.services.answer = answer;
+  o.session.services.opener.clear();  // no programs to start: the addresses are traced
+  pel::SaveFolder::set_after_write([] { page->saved = true; });
+
+  pel::prepare_art(true, pel::PixelUse::kFull, true);
+  // The canvas fills the page: the window takes the page's size, and follows it.
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size("#canvas", &css_w, &css_h);
+  std::string error;
+  page->video = pel::SdlVideo::open_window(int(css_w), int(css_h), false, &error);
+  if (!page->video) {
+    fail("cannot open the game's canvas: " + error);
+    return 1;
+  }
+  pel::start_pictures();
+  o.session.canvas = &page->video->canvas();
+  page->video->canvas().on_uploaded(pel::release_picture_frame);
+  page->video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
+  page->session = std::make_unique<pel::Session>(o.session, &error);
+  if (!page->session->ok()) {
+    fail(error);
+    return 2;
+  }
+  auto audio = pel::SdlAudioOutput::open(page->session->rt().mixer());
+  page->speakers = audio.get();
+  page->session->set_audio_output(std::move(audio));
+  page->loop = std::make_unique<pel::WindowLoop>(
+      *page->session, page->video->canvas(),
+      [](std::vector<pel::InputEvent>& events) {
+        page->video->poll_events(events);
+        events.insert(events.end(), page->visibility.begin(), page->visibility.end());
+        page->visibility.clear();
+      },
+      *page->speakers, 0);
+  EM_ASM({
+    if (Module.pelmaxoStarted) Module.pelmaxoStarted();
+  });
+  // requestAnimationFrame: the display's rate, which the loop turns into 60 game frames a second.
+  emscripten_set_main_loop(pass, 0, false);
+  return 0;
+}

@@ -1,0 +1,195 @@
+// The page in a real browser: Debian's chromium, headless, on the files scripts/web.sh builds
+// (build-web/web, or the folder PELMAXO_WEB_DIR names). Run by scripts/web_test.sh.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { readFile, mkdir } from 'node:fs/promises';
+import { extname, join, resolve } from 'node:path';
+import { launch } from './cdp.mjs';
+
+const root = resolve(process.env.PELMAXO_WEB_DIR || 'build-web/web');
+const shots = resolve(process.env.PELMAXO_WEB_SHOTS || 'build-web/screenshots');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+let server, base;
+
+before(async () => {
+  server = createServer(async (req, res) => {
+    const path = new URL(req.url, 'http://x').pathname;
+    try {
+      const body = await readFile(join(root, path === '/' ? 'index.html' : path.slice(1)));
+      res.writeHead(200, { 'content-type': types[extname(path)] || 'text/html' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  await mkdir(shots, { recursive: true });
+});
+after(() => server.close());
+
+// A tab on the page with the address's options; it records the trace lines and every error.
+async function open(query, size = { width: 360, height: 640 }) {
+  const tab = await launch(size);
+  tab.trace = [];
+  tab.errors = [];
+  tab.on((method, p) => {
+    if (method === 'Runtime.consoleAPICalled') {
+      const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
+      if (text.startsWith('trace ')) tab.trace.push(JSON.parse(text.slice(6)));
+      if (p.type === 'error') tab.errors.push(text);
+    }
+    if (method === 'Runtime.exceptionThrown') tab.errors.push(JSON.stringify(p.exceptionDetails));
+    if (method === 'Log.entryAdded' && p.entry.level === 'error') tab.errors.push(p.entry.text);
+  });
+  await tab.send('Runtime.enable');
+  await tab.send('Log.enable');
+  await tab.send('Page.enable');
+  await tab.send('Emulation.setDeviceMetricsOverride',
+                 { width: size.width, height: size.height, deviceScaleFactor: 1, mobile: true });
+  await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  tab.started = Date.now();
+  await tab.send('Page.navigate', { url: base + query });
+  tab.rooms = () => tab.trace.filter((l) => l.ev === 'room').map((l) => l.name);
+  return tab;
+}
+
+test('the page reaches the home screen with no console error', async () => {
+  const tab = await open('?trace=1&seed=1');
+  try {
+    const first = await tab.until(() => tab.evaluate('(window.pelmaxoFrames || 0) > 0'), 60000,
+                                  'the first frame');
+    await tab.until(() => tab.rooms().includes('home'), 60000, 'the home screen');
+    const home = Date.now() - tab.started;
+    console.log(`# first frame after ${first} ms, home after ${home} ms`);
+    assert.deepEqual(tab.rooms().slice(0, 2), ['init', 'home']);
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('a tap on play leads from home to the first play room through the fade', async () => {
+  const tab = await open('?trace=1&seed=1');
+  try {
+    await tab.until(() => tab.rooms().includes('home'), 60000, 'the home screen');
+    await new Promise((r) => setTimeout(r, 1000));
+    // The play button stands at (360, 470) of the 720x1280 screen: half that on a 360x640 page.
+    await tab.tap(180, 235);
+    await tab.until(() => tab.rooms().length > 2, 20000, 'the room after home');
+    assert.equal(tab.rooms()[2], 'game_playHD');
+    const entered = tab.trace.find((l) => l.ev === 'room' && l.name === 'game_playHD').f;
+    const tapped = tab.trace.find((l) => l.ev === 'room' && l.name === 'home').f;
+    assert.ok(entered - tapped > 30, 'the fade takes its frames');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('a finger on each half spreads the pair, and it snaps back when they lift', async () => {
+  const tab = await open('?trace=1&seed=1&room=room0&watch=player_left&watch=player_right');
+  const x = (kind) => tab.trace.filter((l) => l.ev === 'pos' && l.kind === kind).at(-1).x;
+  try {
+    await tab.until(() => tab.trace.some((l) => l.ev === 'pos'), 60000, 'the pair');
+    await new Promise((r) => setTimeout(r, 500));
+    const [left, right] = [x('player_left'), x('player_right')];
+    await tab.send('Input.dispatchTouchEvent', {
+      type: 'touchStart', touchPoints: [{ x: 50, y: 450, id: 1 }, { x: 310, y: 450, id: 2 }] });
+    await tab.until(() => x('player_left') < left - 150 && x('player_right') > right + 150, 5000,
+                    'the pair spread');
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tab.until(() => x('player_left') === left && x('player_right') === right, 5000,
+                    'the pair back at rest');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('a hidden page holds the game, and it goes on when the page is back', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_playHD&ads=none');
+  // Headless, a tab stays in sight: the page is told it is hidden as a browser tells it.
+  const show = (hidden) => tab.evaluate(
+      `Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
+       document.dispatchEvent(new Event('visibilitychange'))`);
+  const frames = () => tab.evaluate('window.pelmaxoFrames || 0');
+  try {
+    await tab.until(() => tab.rooms().includes('game_playHD'), 60000, 'the play room');
+    await show(true);
+    const held = await frames();
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await frames(), held, 'no frame while hidden');
+    await show(false);
+    await tab.until(async () => (await frames()) > held + 30, 5000, 'frames again');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('a score saved in play survives a reload, through the browser storage', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_play&ads=none');
+  try {
+    // Left alone, the pair dies within seconds, and each run's score is saved.
+    await tab.until(() => tab.trace.some((l) => l.ev === 'save' && l.file === 'score.ini'), 60000,
+                    'a saved score');
+    await new Promise((r) => setTimeout(r, 1000));  // the write into IndexedDB finishes
+    const saved = tab.trace.filter((l) => l.ev === 'save' && l.file === 'score.ini').at(-1).value;
+    tab.trace = [];
+    await tab.send('Page.reload');
+    await tab.until(() => tab.rooms().includes('game_play'), 60000, 'the room after the reload');
+    const file = await tab.evaluate(
+        "FS.readFile('/home/web_user/.local/share/pelmaxo/score.ini', {encoding: 'utf8'})");
+    assert.equal(Number(file.trim()), saved);
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the sound runs after the first tap', async () => {
+  const tab = await open('?trace=1&seed=1');
+  try {
+    await tab.until(() => tab.rooms().includes('home'), 60000, 'the home screen');
+    await tab.tap(20, 20);
+    await tab.until(() => tab.evaluate("Module.SDL2 && Module.SDL2.audioContext && " +
+                                       "Module.SDL2.audioContext.state === 'running'"),
+                    10000, 'a running audio context');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the bot finishes level 1 in the page', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_playHD&bot=1&ads=none');
+  try {
+    await tab.until(() => tab.rooms().includes('levelcomplete'), 120000, 'the level-complete screen');
+    const p50 = await tab.evaluate('Module._pelmaxo_frame_work_ms(0.5)');
+    const p95 = await tab.evaluate('Module._pelmaxo_frame_work_ms(0.95)');
+    console.log(`# level 1 with the bot: work per animation frame p50 ${p50.toFixed(2)} ms, ` +
+                `p95 ${p95.toFixed(2)} ms`);
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('phone and tablet screenshots are written for a person to look at', async () => {
+  for (const [width, height] of [[390, 844], [412, 915], [820, 1180]]) {
+    const tab = await open('?seed=1', { width, height });
+    try {
+      await tab.until(() => tab.evaluate('(window.pelmaxoFrames || 0) > 120'), 60000, 'two seconds of play');
+      const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+      const { writeFile } = await import('node:fs/promises');
+      await writeFile(join(shots, `home-${width}x${height}.png`), Buffer.from(shot.data, 'base64'));
+      assert.deepEqual(tab.errors, []);
+    } finally {
+      await tab.close();
+    }
+  }
+});
