@@ -106,7 +106,7 @@ double percentile(std::vector<double> v, double p) {
 int run_window(pel::CommandLine& o) {
   // The sounds are made while the window opens, the pictures once it is open and while its
   // first, plain frames show; loops beyond the first follow during play.
-  pel::prepare_art(true, pel::PixelUse::kPacked, true);
+  pel::prepare_art(true, pel::PixelUse::kPacked, false);
   std::string error;
   // The window comes back where it was, unless the command line places it for this run; such a
   // run leaves the remembered place as it was.
@@ -127,7 +127,8 @@ int run_window(pel::CommandLine& o) {
   video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);
-  auto audio = pel::SdlAudioOutput::open(session.rt().mixer());
+  // The sound card opens beside the first frames, which wait for nothing.
+  auto audio = std::make_unique<pel::OpeningAudioOutput>(session.rt().mixer());
   pel::AudioOutput* speakers = audio.get();
   session.set_audio_output(std::move(audio));
   using clock = std::chrono::steady_clock;
@@ -143,7 +144,8 @@ int run_window(pel::CommandLine& o) {
   const double refresh = video->refresh_rate() > 0 ? video->refresh_rate() : 60;
   std::vector<pel::InputEvent> events;
   std::vector<double> frame_ms;
-  double accumulator = 0, last = seconds();
+  // The first frame is due at once: the window shows as soon as it can.
+  double accumulator = 1.0 / std::max(1, session.rt().room_speed()), last = seconds();
   bool quit = false, away = false;
   while (!quit && !session.rt().game_end_requested() && session.trace_ok()) {
     video->poll_events(events);

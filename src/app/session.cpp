@@ -52,8 +52,9 @@ struct Art {
   PictureBank pictures_made;
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
+  // The game's first frame waits for the bank, so it is made at the game's own priority: a
+  // busy machine would hold a thread that gives way back by as much as it likes.
   std::future<void> sounds_made = std::async(std::launch::async, [this] {
-    give_way_to_the_game();
     art::make_sounds_on_demand(sounds, music);
     // The home screen's loop is made straight away, on the maker's thread, so it is there
     // when the home screen opens. Until the game has the bank this thread is its only user.

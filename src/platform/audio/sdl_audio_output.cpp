@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace pel {
@@ -51,6 +52,12 @@ std::unique_ptr<AudioOutput> silent(Mixer& mixer) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
+  std::unique_ptr<AudioOutput> out = open_paused(mixer);
+  out->set_paused(false);
+  return out;
+}
+
+std::unique_ptr<AudioOutput> SdlAudioOutput::open_paused(Mixer& mixer) {
   QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(mixer);
   SDL_AudioSpec want{};
@@ -70,9 +77,41 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return out;
   }
-  auto out = std::make_unique<SdlAudioOutput>(Opened{device});
-  SDL_PauseAudioDevice(device, 0);
-  return out;
+  return std::make_unique<SdlAudioOutput>(Opened{device});  // SDL opens a device paused
+}
+
+OpeningAudioOutput::OpeningAudioOutput(Mixer& mixer)
+    : silent_(mixer), opening_(std::async(std::launch::async, [&mixer] {
+        return SdlAudioOutput::open_paused(mixer);
+      })) {}
+
+OpeningAudioOutput::~OpeningAudioOutput() {
+  if (opening_.valid()) opening_.wait();  // the device, if any, closes with it
+}
+
+void OpeningAudioOutput::wait_opened() {
+  if (!out_) take(opening_.get());
+}
+
+void OpeningAudioOutput::take(std::unique_ptr<AudioOutput> out) {
+  out_ = std::move(out);
+  out_->set_paused(paused_);
+}
+
+void OpeningAudioOutput::frame_tick(double seconds) {
+  if (!out_ && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    take(opening_.get());
+  // Until then the frames render into nothing, so voices keep time as they would on a device;
+  // the device starts only after, so the mixer is never rendered from two threads.
+  if (out_)
+    out_->frame_tick(seconds);
+  else
+    silent_.frame_tick(seconds);
+}
+
+void OpeningAudioOutput::set_paused(bool paused) {
+  paused_ = paused;
+  if (out_) out_->set_paused(paused);
 }
 
 void SdlAudioOutput::set_paused(bool paused) {
