@@ -104,9 +104,9 @@ double percentile(std::vector<double> v, double p) {
 }
 
 int run_window(pel::CommandLine& o) {
-  // The sounds are made while the window opens, the pictures once it is open and while its
-  // first, plain frames show; loops beyond the first follow during play.
-  pel::prepare_art(true, pel::PixelUse::kPacked, false);
+  // The sounds are made while the window opens, the pictures once its first frame is out and
+  // while its other plain frames show; loops beyond the first follow during play.
+  pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
   // The window comes back where it was, unless the command line places it for this run; such a
   // run leaves the remembered place as it was.
@@ -121,7 +121,6 @@ int run_window(pel::CommandLine& o) {
       &error, remembered ? std::optional(remembered->rect) : std::nullopt);
   if (!video) return bad("cannot open a window: " + error);
   o.session.services.fullscreen = [v = video.get()](bool on) { v->set_fullscreen(on); };
-  pel::start_pictures();
   o.session.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture
   video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
@@ -196,6 +195,7 @@ int run_window(pel::CommandLine& o) {
       session.draw();
       canvas.set_backend(video->canvas());
       session.finish();
+      pel::start_pictures();  // once the first frame is out (a frame that needs them starts them)
       frame_ms.push_back((seconds() - start) * 1000.0);
     }
     if (steps == 0) {

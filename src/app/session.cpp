@@ -10,7 +10,6 @@
 #include "art/sounds/sounds.h"
 #include "game/player_settings.h"
 #include "game/room_table.h"
-#include "runtime/background_work.h"
 #include "runtime/plain_text.h"
 #include "services/service_kinds.h"
 
@@ -24,10 +23,13 @@ namespace {
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
 // A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
 // part) on its own, so it goes back to the system the moment it is freed, rather than waiting
-// in the heap for the next: there memory is all that counts.
+// in the heap for the next: there memory is all that counts. A window does so from a smaller
+// size on: its painters' many middling buffers, freed in the arenas, would otherwise add some
+// 35 MB to its peak until the painting ends and the heap is trimmed.
 bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
-  if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
+  const int mapped_from = pixels == PixelUse::kNone ? 256 * 1024 : 64 * 1024;
+  if (pixels != PixelUse::kFull && mallopt(M_MMAP_THRESHOLD, mapped_from) != 1) return false;
   return mallopt(M_ARENA_MAX, 2) == 1;
 #else
   (void)pixels;
@@ -67,8 +69,10 @@ struct Art {
   }
   void start_pictures() {
     std::call_once(pictures_started, [this] {
+      // At the game's own priority: the home screen waits for them, and on a busy machine
+      // painters that gave way would hold it back by as much as the machine likes. A window
+      // starts them once its first frame is out, so they hold back no frame but plain ones.
       pictures = std::async(std::launch::async, [this] {
-        give_way_to_the_game();  // and so do the painters it starts
         art::make_pictures(pictures_made, art_plan().pixels);
         malloc_trim(0);  // the working buffers of the pictures, tens of megabytes
       });
