@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstdio>
 
 namespace pel {
@@ -80,17 +79,29 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::open_paused(Mixer& mixer) {
   return std::make_unique<SdlAudioOutput>(Opened{device});  // SDL opens a device paused
 }
 
-OpeningAudioOutput::OpeningAudioOutput(Mixer& mixer)
-    : silent_(mixer), opening_(std::async(std::launch::async, [&mixer] {
-        return SdlAudioOutput::open_paused(mixer);
-      })) {}
+// On a thread of SDL's: SDL keeps what a failed open leaves (its error text) per thread, and
+// frees it only for threads it started.
+OpeningAudioOutput::OpeningAudioOutput(Mixer& mixer) : silent_(mixer), mixer_(mixer) {
+  thread_ = SDL_CreateThread(
+      [](void* self) {
+        auto* me = static_cast<OpeningAudioOutput*>(self);
+        me->opening_ = SdlAudioOutput::open_paused(me->mixer_);
+        me->opened_.store(true, std::memory_order_release);
+        return 0;
+      },
+      "pelmaxo audio", this);
+  if (!thread_) take(SdlAudioOutput::open_paused(mixer));  // no thread: open it here
+}
 
 OpeningAudioOutput::~OpeningAudioOutput() {
-  if (opening_.valid()) opening_.wait();  // the device, if any, closes with it
+  wait_opened();  // the device, if any, closes with out_
 }
 
 void OpeningAudioOutput::wait_opened() {
-  if (!out_) take(opening_.get());
+  if (!thread_) return;
+  SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
+  take(std::move(opening_));
 }
 
 void OpeningAudioOutput::take(std::unique_ptr<AudioOutput> out) {
@@ -99,8 +110,7 @@ void OpeningAudioOutput::take(std::unique_ptr<AudioOutput> out) {
 }
 
 void OpeningAudioOutput::frame_tick(double seconds) {
-  if (!out_ && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    take(opening_.get());
+  if (!out_ && opened_.load(std::memory_order_acquire)) wait_opened();
   // Until then the frames render into nothing, so voices keep time as they would on a device;
   // the device starts only after, so the mixer is never rendered from two threads.
   if (out_)

@@ -2,11 +2,13 @@
 // game still runs, silent, on the null output.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 
 #include "runtime/audio/mixer.h"
+
+struct SDL_Thread;
 
 namespace pel {
 
@@ -57,9 +59,12 @@ class OpeningAudioOutput final : public AudioOutput {
  private:
   void take(std::unique_ptr<AudioOutput> out);
   NullAudioOutput silent_;
+  Mixer& mixer_;
   std::unique_ptr<AudioOutput> out_;
   bool paused_ = false;
-  std::future<std::unique_ptr<AudioOutput>> opening_;  // last: its thread reads the mixer
+  std::unique_ptr<AudioOutput> opening_;  // the thread's, until opened_
+  std::atomic<bool> opened_{false};
+  SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace pel
