@@ -23,13 +23,11 @@ namespace {
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
 // A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
 // part) on its own, so it goes back to the system the moment it is freed, rather than waiting
-// in the heap for the next: there memory is all that counts. A window does so from a smaller
-// size on: its painters' many middling buffers, freed in the arenas, would otherwise add some
-// 35 MB to its peak until the painting ends and the heap is trimmed.
+// in the heap for the next: there memory is all that counts. (A window that did so from 64 kB
+// on peaked about 10 MB lower, but painted about 150 ms slower, and the home screen waits.)
 bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
-  const int mapped_from = pixels == PixelUse::kNone ? 256 * 1024 : 64 * 1024;
-  if (pixels != PixelUse::kFull && mallopt(M_MMAP_THRESHOLD, mapped_from) != 1) return false;
+  if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
   return mallopt(M_ARENA_MAX, 2) == 1;
 #else
   (void)pixels;
