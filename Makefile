@@ -13,7 +13,7 @@ test-sanitize:
 bench:
 	bash scripts/setup.sh
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build build -j $$(nproc) --target bench_game bench_frames bench_startup pelmaxo
+	cmake --build build -j $$(nproc) --target bench_game bench_frames bench_bare_sdl sdl_frame_counter pelmaxo
 	bash scripts/bench.sh
 
 format:

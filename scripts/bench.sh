@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every performance figure in one run (make bench): frame times and draw calls (Google
 # Benchmark, with SDL's batching on and, side by side, off), the window's CPU per present and
-# its clears, target binds and copies (under Xvfb), instructions per busy frame
-# (callgrind), start-up against a bare SDL program, peak memory of a headless and a windowed
-# session, and the hour-long run of the endless room.
+# its clears, target binds and copies (under Xvfb), instructions per busy frame (callgrind),
+# start-up and the window's memory against a bare SDL program (measured from outside, on an X
+# server), peak memory of a headless session, and the hour-long run of the endless room.
 #   bash scripts/bench.sh [HOUR_MINUTES]   (default 60, at least 3; the hour under callgrind takes
 #   about ten minutes)
 set -euo pipefail
@@ -17,8 +17,10 @@ echo "== the window's frame: CPU per present and passes, beside fill_passes"
 bash scripts/window_frames.sh ./build/pelmaxo
 echo "== instructions per busy frame"
 bash scripts/frame_cost.sh ./build/bench_frames
-echo "== start-up"
-bash scripts/startup.sh ./build/bench_startup
+echo "== start-up against bare SDL, from outside (first present, home screen drawn)"
+bash scripts/startup.sh ./build/pelmaxo
+echo "== the window's memory beside bare SDL's (the busy room, 10 s)"
+bash scripts/footprint.sh ./build/pelmaxo
 echo "== peak memory, headless (600 frames of the endless room)"
 save=$(mktemp -d)
 trap 'rm -rf "$save"' EXIT

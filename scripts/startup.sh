@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
-# Start-up against a bare SDL program, side by side: the two run in turn, PAIRS times, on SDL's
-# offscreen video driver (no display needed) and the dummy audio driver. The time is from launch
-# to the first present. Prints the medians, their ratio, and the peak memory of each.
-#   bash scripts/startup.sh [BENCH_STARTUP_BINARY] [PAIRS]   (default ./build/bench_startup 21)
+# Start-up against a bare SDL program, measured from outside as the outside checks do: both run
+# on an X server (Xvfb when no DISPLAY is set) with the frame counter preloaded, which logs the
+# time from the start of the process and ends the program right after its first present
+# (SDLCOUNT_EXIT=first), or after its first present that drew something (=drawn: the game's home
+# screen, after the start room's plain frames). Bare SDL, the game to its first present and the
+# game to its home screen run in turn, PAIRS times, under each audio setting: SDL's disk and
+# dummy drivers, and no device at all (SDL's own search, with ALSA pointed at a card that is not
+# there). Prints the medians, the first present's ratio to bare SDL's, and the home screen's
+# against bare SDL's first present (the bare program's one frame is all it draws).
+#   bash scripts/startup.sh [GAME] [PAIRS] [BUILD]   (default ./build/pelmaxo 21 ./build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${1:-./build/bench_startup}
+game=${1:-./build/pelmaxo}
 pairs=${2:-21}
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+build=${3:-./build}
+bare=$build/bench_bare_sdl
+counter=$(realpath "$build/libsdl_frame_counter.so")
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1080x1920x24 -nolisten tcp" bash "$0" "$game" "$pairs" "$build"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for ((i = 0; i < pairs; i++)); do
-  for mode in bare game; do
-    PELMAXO_LAUNCH_NS=$(date +%s%N) "$bin" "$mode" >"$work/out" 2>/dev/null
-    awk '/first_frame_us/ {print $2}' "$work/out" >>"$work/$mode.us"
-    awk '/home_us/ {print $2}' "$work/out" >>"$work/home.us"
-    awk '/peak_kb/ {print $2}' "$work/out" >>"$work/$mode.kb"
+# The game's own files (window place, settings, saves) stay in the scratch folder.
+export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+# Seconds from the start of the process to the present that ended it.
+at() {
+  rm -f "$work/t"
+  SDLCOUNT_EXIT=$1 SDLCOUNT_T=$work/t LD_PRELOAD=$counter "${@:2}" >/dev/null 2>&1 || true
+  awk '{print $4}' "$work/t"
+}
+median() { sort -g "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+for audio in none disk dummy; do
+  case $audio in
+    none) driver=(env -u SDL_AUDIODRIVER ALSA_CARD=pelmaxo-no-such-card) ;;
+    disk) driver=(env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null) ;;
+    dummy) driver=(env SDL_AUDIODRIVER=dummy) ;;
+  esac
+  for ((i = 0; i < pairs; i++)); do
+    at first "${driver[@]}" "$bare" >>"$work/bare.$audio"
+    at first "${driver[@]}" "$game" >>"$work/first.$audio"
+    at drawn "${driver[@]}" "$game" >>"$work/drawn.$audio"
   done
-done
-median() { sort -n "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-bare=$(median "$work/bare.us")
-game=$(median "$work/game.us")
-awk -v b="$bare" -v g="$game" -v h="$(median "$work/home.us")" -v bk="$(median "$work/bare.kb")" -v gk="$(median "$work/game.kb")" \
-  'BEGIN {
-    printf "start-up, median of '"$pairs"' pairs: bare SDL %.1f ms, game %.1f ms, ratio %.2f\n",
-      b / 1000, g / 1000, g / b
-    printf "the game'"'"'s home screen first shown at %.1f ms (median)\n", h / 1000
-    printf "peak RSS: bare SDL %.1f MB, game (window, its first two seconds) %.1f MB\n", bk / 1024, gk / 1024
+  awk -v a="$audio" -v n="$pairs" -v b="$(median "$work/bare.$audio")" \
+    -v f="$(median "$work/first.$audio")" -v d="$(median "$work/drawn.$audio")" 'BEGIN {
+    printf "start-up, audio %s, medians of %d: bare SDL %.1f ms; first present %.1f ms, %.2fx bare;", a, n, b * 1000, f * 1000, f / b
+    printf " home screen drawn %.1f ms, %.2fx bare, %.0f ms past 1.3x bare\n", d * 1000, d / b, (d - 1.3 * b) * 1000
   }'
+done

@@ -105,8 +105,8 @@ double percentile(std::vector<double> v, double p) {
 }
 
 int run_window(pel::CommandLine& o) {
-  // The sounds are made while the window opens, the pictures once it is open and while its
-  // first, plain frames show; loops beyond the first follow during play.
+  // The sounds are made while the window opens, the pictures once its first frame is out and
+  // while its other plain frames show; loops beyond the first follow during play.
   pel::prepare_art(true, pel::PixelUse::kPacked, true);
   std::string error;
   // The window comes back where it was, unless the command line places it for this run; such a
@@ -122,19 +122,20 @@ int run_window(pel::CommandLine& o) {
       &error, remembered ? std::optional(remembered->rect) : std::nullopt);
   if (!video) return bad("cannot open a window: " + error);
   o.session.services.fullscreen = [v = video.get()](bool on) { v->set_fullscreen(on); };
-  pel::start_pictures();
   o.session.canvas = &video->canvas();
   video->canvas().on_uploaded(pel::release_picture_frame);  // a picture lives once, as a texture
   video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   pel::Session session(o.session, &error);
   if (!session.ok()) return bad(error);
-  auto audio = pel::SdlAudioOutput::open(session.rt().mixer());
+  // The sound card opens beside the first frames, which wait for nothing.
+  auto audio = std::make_unique<pel::OpeningAudioOutput>(session.rt().mixer());
   pel::AudioOutput* speakers = audio.get();
   session.set_audio_output(std::move(audio));
   pel::WindowLoop loop(
       session, video->canvas(), [v = video.get()](auto& events) { v->poll_events(events); },
       *speakers, video->refresh_rate());
   while (loop.run_once()) {
+    pel::start_pictures();  // once the first frame is out (a frame that needs them starts them)
     // Away, or nothing due yet: wait a little instead of spinning.
     if (loop.away())
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

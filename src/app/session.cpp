@@ -22,7 +22,8 @@ namespace {
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
 // A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
 // part) on its own, so it goes back to the system the moment it is freed, rather than waiting
-// in the heap for the next: there memory is all that counts.
+// in the heap for the next: there memory is all that counts. (A window that did so from 64 kB
+// on peaked about 10 MB lower, but painted about 150 ms slower, and the home screen waits.)
 bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
   if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
@@ -50,8 +51,9 @@ struct Art {
   PictureBank pictures_made;
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
+  // The game's first frame waits for the bank, so it is made at the game's own priority: a
+  // busy machine would hold a thread that gives way back by as much as it likes.
   std::future<void> sounds_made = std::async(kBeside, [this] {
-    give_way_to_the_game();
     art::make_sounds_on_demand(sounds, music);
     // The home screen's loop is made straight away, on the maker's thread, so it is there
     // when the home screen opens. Until the game has the bank this thread is its only user.
@@ -64,8 +66,10 @@ struct Art {
   }
   void start_pictures() {
     std::call_once(pictures_started, [this] {
+      // At the game's own priority: the home screen waits for them, and on a busy machine
+      // painters that gave way would hold it back by as much as the machine likes. A window
+      // starts them once its first frame is out, so they hold back no frame but plain ones.
       pictures = std::async(kBeside, [this] {
-        give_way_to_the_game();  // and so do the painters it starts
         art::make_pictures(pictures_made, art_plan().pixels);
         give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
       });

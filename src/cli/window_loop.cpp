@@ -16,6 +16,8 @@ WindowLoop::WindowLoop(Session& session, CanvasBackend& screen, Poll poll, Audio
   // Play goes on from where it stopped, as after any other hold.
   session_.rt().set_clock([this] { return (seconds() - away_total_) * 1000.0; });
   last_ = seconds();
+  // The first frame is due at once: the window shows as soon as it can.
+  accumulator_ = 1.0 / std::max(1, session_.rt().room_speed());
 }
 
 double WindowLoop::seconds() const {

@@ -47,15 +47,14 @@ struct Stripe {
   std::vector<uint8_t> packed;  // empty if deflate failed
 };
 
-void deflate_stripe(Stripe& s) {
+// Deflated into a scratch buffer of the worst case's size, then kept at the size it came to: a
+// stripe packs to about a fifth, and every stripe of a picture is held until the last is done.
+void deflate_stripe(Stripe& s, std::vector<uint8_t>& scratch) {
   uLongf size = compressBound(uLong(s.size));
-  s.packed.resize(size + 4);
-  if (compress2(s.packed.data() + 4, &size, s.pixels, uLong(s.size), 1) != Z_OK) {
-    s.packed.clear();
-    return;
-  }
-  for (int k = 0; k < 4; ++k) s.packed[size_t(k)] = uint8_t(size >> (8 * k));
-  s.packed.resize(size + 4);
+  scratch.resize(size + 4);
+  if (compress2(scratch.data() + 4, &size, s.pixels, uLong(s.size), 1) != Z_OK) return;
+  for (int k = 0; k < 4; ++k) scratch[size_t(k)] = uint8_t(size >> (8 * k));
+  s.packed.assign(scratch.begin(), scratch.begin() + std::ptrdiff_t(size + 4));
 }
 
 }  // namespace
@@ -72,7 +71,8 @@ void pack_side_by_side(std::span<Image> frames) {
           : 1;
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i]);
+    std::vector<uint8_t> scratch;
+    for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i], scratch);
   };
   std::vector<std::thread> helpers;
   for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
@@ -91,12 +91,19 @@ void pack_side_by_side(std::span<Image> frames) {
     if (whole && count > 0) {  // else the frame stays as it is
       f.packed.clear();
       f.packed.reserve(bytes);
-      for (size_t i = at; i < at + count; ++i)
+      for (size_t i = at; i < at + count; ++i) {
         f.packed.insert(f.packed.end(), stripes[i].packed.begin(), stripes[i].packed.end());
+        std::vector<uint8_t>().swap(stripes[i].packed);
+      }
       std::vector<uint8_t>().swap(f.rgba);
     }
     at += count;
   }
+}
+
+void keep_frame_as(Image& frame, PixelUse use) {
+  if (use == PixelUse::kPacked) frame.pack();
+  if (use == PixelUse::kNone) free_pixels(frame);
 }
 
 void Image::pack() {

@@ -46,6 +46,10 @@ enum class PixelUse {
   kNone,    // let go, for a run that draws nothing; sizes, origins and masks stay
 };
 
+// Keeps one frame's pixels as a bank with `use` keeps a picture's: packed, let go (its size
+// stays) or left as they are.
+void keep_frame_as(Image& frame, PixelUse use);
+
 struct Picture {
   std::string name;
   std::vector<Image> frames;

@@ -550,6 +550,42 @@ TEST(ImagePacking, PackedPixelsComeBackExactly) {
   EXPECT_TRUE(none.unpacked().rgba.empty());
 }
 
+// A painter of many frames keeps each as its bank will as soon as it is added, so the frames
+// made before the last are never all held as made; on a thread of no bank they stay as made.
+TEST(AddFrame, KeepsEachFrameAsTheBankBeingPaintedKeepsPixels) {
+  const auto frame = [](int n) {
+    Image img(64, 48);
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = uint8_t(i * 7 + size_t(n));
+    return img;
+  };
+  struct Case {
+    PixelUse use;
+    bool as_made, packed;
+  };
+  for (const Case c : {Case{PixelUse::kFull, true, false}, Case{PixelUse::kPacked, false, true},
+                       Case{PixelUse::kNone, false, false}}) {
+    SCOPED_TRACE(int(c.use));
+    bool earlier_kept = false;
+    PictureBank bank;
+    art::add_side_by_side(bank, {[&](PictureBank& part) {
+                            std::vector<Image> frames;
+                            for (int n = 0; n < 3; ++n) art::add_frame(frames, frame(n));
+                            // Looked at before the picture reaches its bank.
+                            earlier_kept = frames[0].rgba.empty() == !c.as_made &&
+                                           frames[0].packed.empty() == !c.packed &&
+                                           frames[0].w == 64;
+                            part.add(art::single_frame("many", frames[0], 0, 0));
+                          }},
+                          c.use);
+    EXPECT_TRUE(earlier_kept);
+    EXPECT_EQ(bank.get(0)->frames[0].w, 64);
+  }
+  std::vector<Image> here;
+  art::add_frame(here, frame(1));
+  EXPECT_EQ(here[0].rgba, frame(1).rgba);
+  EXPECT_EQ(art::painted_pixels(), PixelUse::kFull);
+}
+
 TEST_F(PicturesTest, EveryPictureMadePackedUnpacksToThePixelsMadeInFull) {
   PictureBank packed;
   art::make_pictures(packed, PixelUse::kPacked);

@@ -193,7 +193,7 @@ Picture pulsing_square() {
   const Image dim = solid.shade(kSeafoam), lit = solid.shade(kSeafoamLit);
   std::vector<Image> frames;
   for (int f = 0; f < kPulseFrames; ++f)
-    frames.push_back(between(dim, lit, 0.5f - 0.5f * std::cos(2 * kPi * float(f) / kPulseFrames)));
+    add_frame(frames, between(dim, lit, 0.5f - 0.5f * std::cos(2 * kPi * float(f) / kPulseFrames)));
   return centred("spr_collision_sq31", std::move(frames), p);
 }
 

@@ -245,8 +245,8 @@ Picture deadly_coin(const char* name, const Shape& edge, const Shape& mark) {
   std::vector<Image> frames;
   for (int f = 0; f < kDeadlyImages; ++f) {
     const float pulse = 0.5f - 0.5f * std::cos(2 * kPi * float(f) / kDeadlyImages);
-    frames.push_back(
-        coin.shade({kRedMetal, rgb255(120, 0, 10), 0.45f + 0.55f * pulse, 0.85f + 0.45f * pulse}));
+    add_frame(frames, coin.shade({kRedMetal, rgb255(120, 0, 10), 0.45f + 0.55f * pulse,
+                                  0.85f + 0.45f * pulse}));
   }
   return centred(name, std::move(frames), kCoin);
 }
@@ -254,7 +254,7 @@ Picture deadly_coin(const char* name, const Shape& edge, const Shape& mark) {
 Picture gold_coin(const char* name, const Shape& mark) {
   const Coin coin(disc(kCoin.cx, kCoin.cy, kRadius), {mark, true});
   std::vector<Image> frames;
-  for (const Theme& t : kThemes) frames.push_back(coin.shade({kGoldMetal, t.halo}));
+  for (const Theme& t : kThemes) add_frame(frames, coin.shade({kGoldMetal, t.halo}));
   return centred(name, std::move(frames), kCoin);
 }
 

@@ -133,7 +133,7 @@ Picture gem() {
         }
         layer.blend(x, y, fade(kPureWhite, std::min(1.f, t.twinkle * twinkle)), Blend::kAdd);
       }
-    frames.push_back(layer.image());
+    add_frame(frames, layer.image());
   }
   return centred("spr_object105", std::move(frames), kGem);
 }

@@ -47,6 +47,13 @@ std::vector<T> paint_side_by_side(const std::vector<Job>& jobs) {
   return out;
 }
 
+// How the bank the calling thread paints for keeps its pixels: as add_side_by_side asked, and
+// kFull on any other thread.
+PixelUse painted_pixels();
+// Adds a frame as that bank will keep it (packed, say), so a picture of many frames never holds
+// them all as made at once. The pixels are the same either way.
+void add_frame(std::vector<Image>& frames, Image frame);
+
 // Runs each job on a thread of its own into a bank of its own, then adds their pictures in the
 // order of the jobs, so every picture keeps the same id whatever the timing. Each picture keeps
 // its pixels as `pixels` says as soon as it is made.

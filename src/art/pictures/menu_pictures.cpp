@@ -124,7 +124,7 @@ std::vector<Image> round_frames(float r, const std::vector<std::pair<Rgba, Icon>
         fill_polygon(layer, moved(p, c, c, k), fade(colour, 0.22f));
       neon_tube(layer, closed, {line.radius, colour, line.glow, b});
       neon_tube(layer, open, {line.radius, colour, line.glow, b});
-      frames.push_back(layer.image());
+      add_frame(frames, layer.image());
     }
   }
   return frames;

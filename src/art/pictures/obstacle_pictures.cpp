@@ -188,7 +188,7 @@ Picture stage_band() {
       Rgba c = mix(kGold, kPureWhite, core * (0.35f + 0.6f * (strength - 0.6f) / 0.4f));
       return fade(c, std::min(1.f, a * strength));
     });
-    p.frames.push_back(layer.image());
+    add_frame(p.frames, layer.image());
   }
   p.mask_full();
   return p;
@@ -213,7 +213,7 @@ Picture finish_band() {
       const Rgba c = mix(kGold, kPureWhite, coverage(rail));
       return fade(c, std::min(1.f, coverage(rail) + glow_a));
     });
-    p.frames.push_back(layer.image());
+    add_frame(p.frames, layer.image());
   }
   p.mask_full();
   return p;

@@ -49,6 +49,7 @@ Painters& painters() {
 }
 
 thread_local bool has_turn = false;
+thread_local PixelUse painting_for = PixelUse::kFull;
 
 // With one thread the jobs run one after another: no turns to share.
 void take_turn() {
@@ -91,6 +92,15 @@ void PaintTurn::give_back_while(const std::function<void()>& wait) {
   take_turn();
 }
 
+PixelUse painted_pixels() {
+  return painting_for;
+}
+
+void add_frame(std::vector<Image>& frames, Image frame) {
+  keep_frame_as(frame, painting_for);
+  frames.push_back(std::move(frame));
+}
+
 void set_painters(int count) {
   std::lock_guard lock(painters().mutex);
   painters().limit = count;
@@ -104,6 +114,7 @@ void add_side_by_side(PictureBank& bank,
     parts.push_back([&job, pixels] {
       PictureBank part;
       part.keep_pixels(pixels);  // each picture's as it is added
+      painting_for = pixels;     // and many a frame's as it is made
       job(part);
       return part;
     });

@@ -348,6 +348,7 @@ Picture countdown() {
   pic.name = "conteggio";
   pic.frames.reserve(kCounterImages);
   float last_spent = 0, last_warm = -1, last_pulse = -1;
+  Image last_image;  // the image before, as made: the next may start from it
   for (int image = 0; image < kCounterImages; ++image) {
     const float spent = float(image) / float(kCounterImages - 1);
     // Steady gold until the squares start their ending; then it warms to orange and pulses.
@@ -380,7 +381,7 @@ Picture countdown() {
     // While the look holds, an image differs from the last one only around the moving start;
     // otherwise everything from the start round to the cap at the top is redone.
     const bool same_look = warm == last_warm && pulse == last_pulse;
-    Image img = same_look ? pic.frames.back() : rest;
+    Image img = same_look ? last_image : rest;
     const float lo = (same_look ? last_spent : spent) - kTurnReach;
     const float hi = same_look ? spent + kTurnReach : 1.f + kTurnReach;
     // Turns are taken round the top, so a range may wrap past it.
@@ -388,7 +389,8 @@ Picture countdown() {
       const float a = std::max(lo + shift, 0.f), b = std::min(hi + shift, 1.f);
       if (a < b) std::for_each(at_turn(a), at_turn(b), [&](const RingPixel& p) { redo(img, p); });
     }
-    pic.frames.push_back(std::move(img));
+    last_image = img;
+    add_frame(pic.frames, std::move(img));
     last_spent = spent, last_warm = warm, last_pulse = pulse;
   }
   pic.xorigin = kCounterC;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "art/pictures/groups.h"
+
 namespace pel::art {
 
 Rgba over(Rgba a, Rgba b) {
@@ -228,7 +230,7 @@ Picture themed(const char* name, const Solid& solid, float xo, float yo, Rect ma
   std::vector<Image> frames;
   for (const Theme& t : kThemes) {
     Image img = solid.shade(t);
-    frames.push_back(flip ? flipped(img) : std::move(img));
+    add_frame(frames, flip ? flipped(img) : std::move(img));
   }
   return placed(name, std::move(frames), xo, yo, mask);
 }

@@ -53,6 +53,12 @@ std::unique_ptr<AudioOutput> silent(Mixer& mixer) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
+  std::unique_ptr<AudioOutput> out = open_paused(mixer);
+  out->set_paused(false);
+  return out;
+}
+
+std::unique_ptr<AudioOutput> SdlAudioOutput::open_paused(Mixer& mixer) {
   QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(mixer);
   SDL_AudioSpec want{};
@@ -72,9 +78,52 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::open(Mixer& mixer) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return out;
   }
-  auto out = std::make_unique<SdlAudioOutput>(Opened{device});
-  SDL_PauseAudioDevice(device, 0);
-  return out;
+  return std::make_unique<SdlAudioOutput>(Opened{device});  // SDL opens a device paused
+}
+
+// On a thread of SDL's: SDL keeps what a failed open leaves (its error text) per thread, and
+// frees it only for threads it started.
+OpeningAudioOutput::OpeningAudioOutput(Mixer& mixer) : silent_(mixer), mixer_(mixer) {
+  thread_ = SDL_CreateThread(
+      [](void* self) {
+        auto* me = static_cast<OpeningAudioOutput*>(self);
+        me->opening_ = SdlAudioOutput::open_paused(me->mixer_);
+        me->opened_.store(true, std::memory_order_release);
+        return 0;
+      },
+      "pelmaxo audio", this);
+  if (!thread_) take(SdlAudioOutput::open_paused(mixer));  // no thread: open it here
+}
+
+OpeningAudioOutput::~OpeningAudioOutput() {
+  wait_opened();  // the device, if any, closes with out_
+}
+
+void OpeningAudioOutput::wait_opened() {
+  if (!thread_) return;
+  SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
+  take(std::move(opening_));
+}
+
+void OpeningAudioOutput::take(std::unique_ptr<AudioOutput> out) {
+  out_ = std::move(out);
+  out_->set_paused(paused_);
+}
+
+void OpeningAudioOutput::frame_tick(double seconds) {
+  if (!out_ && opened_.load(std::memory_order_acquire)) wait_opened();
+  // Until then the frames render into nothing, so voices keep time as they would on a device;
+  // the device starts only after, so the mixer is never rendered from two threads.
+  if (out_)
+    out_->frame_tick(seconds);
+  else
+    silent_.frame_tick(seconds);
+}
+
+void OpeningAudioOutput::set_paused(bool paused) {
+  paused_ = paused;
+  if (out_) out_->set_paused(paused);
 }
 
 void SdlAudioOutput::set_paused(bool paused) {

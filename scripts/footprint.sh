@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The window's memory beside bare SDL's: the game in the busy room (the bot playing) and a bare
+# SDL program, each held open for SECONDS (the frame counter ends both after as many presents
+# at 60 a second), on an X server (Xvfb when no DISPLAY is set). Prints the peak (VmHWM) and
+# the resident memory at the end (VmRSS) of each, read from /proc, and the differences.
+#   bash scripts/footprint.sh [GAME] [SECONDS] [BUILD]   (default ./build/pelmaxo 10 ./build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-./build/pelmaxo}
+seconds=${2:-10}
+build=${3:-./build}
+bare=$build/bench_bare_sdl
+counter=$(realpath "$build/libsdl_frame_counter.so")
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1080x1920x24 -nolisten tcp" bash "$0" "$game" "$seconds" "$build"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export SDL_AUDIODRIVER=dummy
+# Prints "peak_kb steady_kb" of the program, read until it ends.
+held() {
+  SDLCOUNT_EXIT=$((seconds * 60)) LD_PRELOAD=$counter "$@" >/dev/null 2>&1 &
+  local pid=$! peak=0 rss=0 line
+  while line=$(awk '/VmHWM/ {h = $2} /VmRSS/ {r = $2} END {if (h) print h, r}' \
+    "/proc/$pid/status" 2>/dev/null) && [[ -n $line ]]; do
+    read -r peak rss <<<"$line"
+    sleep 0.1
+  done
+  wait "$pid" || true
+  echo "$peak $rss"
+}
+read -r bp bs <<<"$(held "$bare" hold)"
+read -r gp gs <<<"$(held "$game" --room game_playHD --bot --window 972x1728 --save-dir "$work/save")"
+awk -v bp="$bp" -v bs="$bs" -v gp="$gp" -v gs="$gs" -v s="$seconds" 'BEGIN {
+  printf "window footprint over %d s: peak %.1f MB (bare SDL %.1f, +%.1f), steady %.1f MB (bare %.1f, +%.1f)\n",
+    s, gp / 1024, bp / 1024, (gp - bp) / 1024, gs / 1024, bs / 1024, (gs - bs) / 1024
+}'
