@@ -183,8 +183,9 @@ test('a score saved in play survives its tab closed at once, in a new tab of the
     await tab.gone(tab.id);
     other = await attach(await tab.another(), '?trace=1&seed=1&room=game_play&ads=none');
     await other.until(() => other.rooms().includes('game_play'), 60000, 'the room in the new tab');
-    const file = await other.evaluate(
-        "FS.readFile('/home/web_user/.local/share/pelmaxo/score.ini', {encoding: 'utf8'})");
+    const file = await other.evaluate(`(() => {
+      try { return FS.readFile('/home/web_user/.local/share/pelmaxo/score.ini', {encoding: 'utf8'}); }
+      catch { return 'no score.ini'; } })()`);
     assert.ok(saved > 0, 'a score worth keeping');
     assert.equal(Number(file.trim()), saved);
     assert.deepEqual(other.errors, []);
