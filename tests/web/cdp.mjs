@@ -28,8 +28,27 @@ export async function launch({ width = 360, height = 640 } = {}) {
   const [port] = readFileSync(portFile, 'utf8').split('\n');
   const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
   const page = targets.find((t) => t.type === 'page');
+  const list = async () => (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
   const tab = new Tab(new WebSocket(page.webSocketDebuggerUrl));
   await tab.opened;
+  // Waits until the browser has no tab `id` any more.
+  tab.gone = async (id) => {
+    for (let i = 0; (await list()).some((t) => t.id === id); ++i) {
+      if (i > 250) throw new Error('the tab did not close');
+      await sleep(20);
+    }
+  };
+  tab.id = page.id;
+  // Another tab on the same browser and profile: what a player gets opening the page again.
+  tab.another = async () => {
+    const made = await (await fetch(`http://127.0.0.1:${port}/json/new?about:blank`,
+                                    { method: 'PUT' })).json();
+    const other = new Tab(new WebSocket(made.webSocketDebuggerUrl));
+    await other.opened;
+    other.id = made.id;
+    other.close = tab.close;
+    return other;
+  };
   tab.close = async () => {
     tab.ws.close();
     proc.kill();

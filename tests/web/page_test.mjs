@@ -4,6 +4,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { readFile, mkdir } from 'node:fs/promises';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { launch } from './cdp.mjs';
 
@@ -33,7 +36,11 @@ after(() => server.close());
 
 // A tab on the page with the address's options; it records the trace lines and every error.
 async function open(query, size = { width: 360, height: 640 }) {
-  const tab = await launch(size);
+  return attach(await launch(size), query, size);
+}
+
+// Sets a tab up as `open` does and loads the page on it.
+async function attach(tab, query, size = { width: 360, height: 640 }) {
   tab.trace = [];
   tab.errors = [];
   tab.on((method, p) => {
@@ -148,6 +155,106 @@ test('a score saved in play survives a reload, through the browser storage', asy
     assert.deepEqual(tab.errors, []);
   } finally {
     await tab.close();
+  }
+});
+
+test('a score saved in play survives its tab closed at once, in a new tab of the browser', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_play&ads=none');
+  let saved;
+  // Closed from the listener, on the trace line of the first save: the frame that saved is the
+  // last the page runs, and what it left to IndexedDB must commit all the same.
+  const closing = new Promise((resolve) => tab.on((method, p) => {
+    if (saved !== undefined || method !== 'Runtime.consoleAPICalled') return;
+    const text = String(p.args[0]?.value ?? '');
+    if (!text.startsWith('trace ')) return;
+    const line = JSON.parse(text.slice(6));
+    if (line.ev !== 'save' || line.file !== 'score.ini') return;
+    saved = line.value;
+    tab.send('Page.close');
+    resolve();
+  }));
+  let other = tab;
+  try {
+    let timer;
+    await Promise.race([closing, new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error('timed out waiting for a saved score')), 60000);
+    })]);
+    clearTimeout(timer);
+    await tab.gone(tab.id);
+    other = await attach(await tab.another(), '?trace=1&seed=1&room=game_play&ads=none');
+    await other.until(() => other.rooms().includes('game_play'), 60000, 'the room in the new tab');
+    const file = await other.evaluate(`(() => {
+      try { return FS.readFile('/home/web_user/.local/share/pelmaxo/score.ini', {encoding: 'utf8'}); }
+      catch { return 'no score.ini'; } })()`);
+    assert.ok(saved > 0, 'a score worth keeping');
+    assert.equal(Number(file.trim()), saved);
+    assert.deepEqual(other.errors, []);
+  } finally {
+    await other.close();
+  }
+});
+
+test('the leaderboard file keeps its runs across a reload', async () => {
+  const tab = await open('?trace=1&seed=1&room=game_play&ads=none');
+  const board = () => tab.evaluate(
+      "Array.from(FS.readFile('/home/web_user/.local/share/pelmaxo/scores.db'))");
+  try {
+    await tab.until(() => tab.trace.some((l) => l.ev === 'post_score'), 60000, 'a posted score');
+    const posted = tab.trace.filter((l) => l.ev === 'post_score').at(-1).value;
+    await new Promise((r) => setTimeout(r, 1000));  // the write into IndexedDB finishes
+    tab.trace = [];
+    await tab.send('Page.reload');
+    await tab.until(() => tab.rooms().includes('game_play'), 60000, 'the room after the reload');
+    const dir = mkdtempSync(join(tmpdir(), 'pelmaxo-board-'));
+    try {
+      writeFileSync(join(dir, 'scores.db'), Buffer.from(await board()));
+      const rows = execFileSync('python3', ['-c', `import sqlite3, sys
+for r in sqlite3.connect(sys.argv[1]).execute('SELECT score FROM runs'): print(r[0])`,
+                                          join(dir, 'scores.db')], { encoding: 'utf8' });
+      assert.ok(rows.trim().split('\n').map(Number).includes(posted),
+                `the run of ${posted} points in the file: ${rows}`);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
+test('the arrow keys move the pair, and a click on play leads to the training room', async () => {
+  const tab = await open('?trace=1&seed=1&room=room0&watch=player_left&watch=player_right');
+  const x = (kind) => tab.trace.filter((l) => l.ev === 'pos' && l.kind === kind).at(-1).x;
+  const key = (type, name, code) => tab.send('Input.dispatchKeyEvent', {
+    type, key: name, code: name, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
+  try {
+    await tab.until(() => tab.trace.some((l) => l.ev === 'pos'), 60000, 'the pair');
+    await new Promise((r) => setTimeout(r, 500));
+    const [left, right] = [x('player_left'), x('player_right')];
+    for (const [name, code, sign] of [['ArrowLeft', 37, -1], ['ArrowRight', 39, 1]]) {
+      await key('rawKeyDown', name, code);
+      await tab.until(() => sign * (x('player_left') - left) > 100 &&
+                            sign * (x('player_right') - right) > 100, 5000, name + ' moving the pair');
+      await key('keyUp', name, code);
+      await tab.until(() => x('player_left') === left && x('player_right') === right, 5000,
+                      'the pair back at rest after ' + name);
+    }
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+  const home = await open('?trace=1&seed=1');
+  try {
+    await home.until(() => home.rooms().includes('home'), 60000, 'the home screen');
+    await new Promise((r) => setTimeout(r, 1000));
+    await home.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
+      await home.send('Input.dispatchMouseEvent', { type, x: 180, y: 235, button: 'left', clickCount: 1 });
+    await home.until(() => home.rooms().length > 2, 20000, 'the room after home');
+    assert.equal(home.rooms()[2], 'game_playHD');
+    assert.deepEqual(home.errors, []);
+  } finally {
+    await home.close();
   }
 });
 
