@@ -11,7 +11,8 @@ for tool in desktop-file-validate appstreamcli; do
 done
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Stripped, as a package would be: a sanitizer build's binary is over 100 MB otherwise.
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 failed=0
 for f in bin/pelmaxo share/applications/io.pelmaxo.Pelmaxo.desktop \
     share/metainfo/io.pelmaxo.Pelmaxo.metainfo.xml share/man/man6/pelmaxo.6 \
