@@ -13,16 +13,7 @@
 #include "platform/gl_driver.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/canvas.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/stb_image_read.h"
 
 namespace pel {
 namespace {
