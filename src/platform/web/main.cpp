@@ -19,6 +19,7 @@
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/storage/save_folder.h"
+#include "screens/pause.h"
 
 namespace {
 
@@ -126,13 +127,18 @@ EMSCRIPTEN_KEEPALIVE void pelmaxo_page_hidden(int hidden) {
   if (hidden) pass();
 }
 
-// The phone's back gesture or button, caught by the page: the game's back key.
+// The phone's back gesture or button, caught by the page: the game's back key, which asks to
+// quit on the home screen and in the training room; where a level plays it is the desktop's
+// Escape, which pauses, as a phone's back would rather than do nothing.
 EMSCRIPTEN_KEEPALIVE void pelmaxo_back() {
   if (!page || !page->loop) return;
+  pel::Runtime& rt = page->session->rt();
+  const std::string& room = rt.room_name();
+  const bool pause = pel::pauses_in(room) && room != "game_playHD" && !rt.exists("pause");
   for (auto type : {pel::InputEvent::Type::kKeyDown, pel::InputEvent::Type::kKeyUp}) {
     pel::InputEvent e;
     e.type = type;
-    e.key = pel::Key::kBackspace;
+    e.key = pause ? pel::Key::kEscape : pel::Key::kBackspace;
     page->from_page.push_back(e);
   }
 }
@@ -166,6 +172,10 @@ int main(int argc, char** argv) {
   pel::apply_service_settings(o, &warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
   o.session.services.answer = answer;
+  // A page has no login of its own (the one it is given reads "web_user"): the leaderboard
+  // names the player as a phone's game would, unless the settings name someone.
+  if (o.session.services.settings.player_name.empty())
+    o.session.services.settings.player_name = "Player";
   // The page's opener starts no program: it shares through the browser or opens a tab.
   o.session.services.opener = "browser";
   o.session.services.can_close = false;  // a page cannot close its tab: yes to quit goes home
