@@ -210,6 +210,29 @@ test('on the home screen the back gesture asks to quit, and a yes goes home, the
   }
 });
 
+test('the house interstitial shows after a death once its interval is over, as on the desktop', async () => {
+  const tab = await page.open(server.base, '?trace=1&seed=1');
+  try {
+    await tab.until(() => tab.rooms().includes('home'), 60000, 'the home screen');
+    // A card whenever one is loaded, and a best score already, so play starts without the
+    // first-run prompts and the pair dies soon.
+    await tab.evaluate(`new Promise((done, fail) => {
+      FS.mkdirTree('/home/web_user/.config/pelmaxo');
+      FS.writeFile('/home/web_user/.config/pelmaxo/settings.ini', '[services]\\nad_interval = 0\\n');
+      FS.writeFile('/home/web_user/.local/share/pelmaxo/score.ini', '3');
+      FS.syncfs(false, (err) => (err ? fail(err) : done())); })`);
+    tab.trace = [];
+    await tab.send('Page.navigate', { url: server.base + '?trace=1&seed=1&room=game_playHD1' });
+    await tab.until(() => tab.traced('ad_show').length > 0, 60000, 'the interstitial');
+    const shown = tab.traced('ad_show')[0].f;
+    assert.ok(tab.trace.some((l) => l.f === shown && l.ev === 'create' && l.kind === 'house_interstitial'));
+    assert.ok(tab.rooms().filter((r) => r === 'game_playHD1').length >= 2, 'after a death');
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
+
 // The browser's share sheet and tabs, recorded in place of the real ones.
 const fakeOpeners = `
   window.opened = [];
