@@ -262,6 +262,10 @@ test('phone and tablet screenshots are written for a person to look at', async (
       const i = { top: 0, right: 0, bottom: 0, left: 0, ...size.insets };
       assert.deepEqual(canvas, [i.left, i.top, size.width - i.right, size.height - i.bottom],
                        'the canvas keeps inside the safe area');
+      const scale = size.scale || 1;
+      assert.deepEqual(await tab.evaluate('[canvas.width, canvas.height]'),
+                       [(canvas[2] - canvas[0]) * scale, (canvas[3] - canvas[1]) * scale],
+                       'the canvas has every device pixel');
       const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
       const { writeFile } = await import('node:fs/promises');
       await writeFile(join(shots, `home-${size.width}x${size.height}.png`),
