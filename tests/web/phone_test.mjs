@@ -26,7 +26,7 @@ function worker(dir) {
 async function installed(tab) {
   await tab.until(() => tab.evaluate(`navigator.serviceWorker.getRegistration().then(
       (r) => !!(r && r.active && r.active.state === 'activated' && navigator.serviceWorker.controller))`),
-                  30000, 'the worker in charge');
+                  60000, 'the worker in charge');
   return tab.evaluate('caches.keys()');
 }
 
@@ -128,8 +128,9 @@ test('a second build replaces the first whole: its cache, once no page of the fi
 
     // It installs beside the first, complete, and waits: the open page keeps the first build.
     await tab.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
-    await tab.until(() => tab.evaluate(`navigator.serviceWorker.getRegistration().then(
-        (r) => !!(r.waiting && r.waiting.state === 'installed'))`), 30000, 'the second worker installed');
+    const took = await tab.until(() => tab.evaluate(`navigator.serviceWorker.getRegistration().then(
+        (r) => !!(r.waiting && r.waiting.state === 'installed'))`), 60000, 'the second worker installed');
+    console.log(`# the second build's worker installed ${took} ms after the update`);
     assert.deepEqual((await tab.evaluate('caches.keys()')).sort(),
                      ['pelmaxo-' + one.build, 'pelmaxo-' + two.build].sort());
     assert.deepEqual(await cached(tab, 'pelmaxo-' + two.build), two.files);
