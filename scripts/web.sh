@@ -120,9 +120,10 @@ cp -p /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMAXO_WEB_PREFIX="$prefix" \
   -DPELMAXO_TESTS=OFF -DPELMAXO_BENCH=OFF -DPELMAXO_TOOLS=OFF >/dev/null
-cmake --build build-web -j "$jobs" --target pelmaxo_web
+cmake --build build-web -j "$jobs" --target pelmaxo_page
 
-files=(index.html pelmaxo.js pelmaxo.wasm pelmaxo.data)
+files=(index.html pelmaxo.js pelmaxo.wasm pelmaxo.data manifest.webmanifest sw.js pelmaxo-192.png
+  pelmaxo-512.png pelmaxo-maskable-512.png)
 if [ -n "$dist" ]; then
   mkdir -p "$dist"
   for f in "${files[@]}"; do cp "build-web/web/$f" "$dist/"; done

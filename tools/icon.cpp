@@ -1,7 +1,11 @@
 // Writes the game's icon from its own generated art: the still pair on the night backdrop, as
 // the home screen shows it, in a rounded square. Built with the game (CMake target
-// pelmaxo_icon) and run by the build to make the installed icons:
-//   pelmaxo_icon DIR      writes DIR/pelmaxo-64.png, -128, -256 and -512
+// pelmaxo_icon) and run by the build to make the installed icons, and by the web build for
+// the page's manifest:
+//   pelmaxo_icon DIR        writes DIR/pelmaxo-64.png, -128, -256 and -512
+//   pelmaxo_icon --web DIR  writes DIR/pelmaxo-192.png, -512 and pelmaxo-maskable-512.png, the
+//                           last without the rounded corners: a phone cuts its own shape out of
+//                           it, and the pair stays inside the middle circle it always keeps
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,17 +22,20 @@ using pel::Image;
 
 constexpr int kLargest = 512;
 
-// The pair at rest (origins at their top centres) seen from the middle of its two squares.
-Image draw_largest(const pel::PictureBank& bank) {
+// The pair at rest (origins at their top centres) seen from the middle of its two squares, on
+// a square of `size` pixels, its corners rounded or not.
+Image draw_largest(const pel::PictureBank& bank, int size = kLargest, bool rounded = true) {
   constexpr float kLeftX = 322, kRightX = 399, kTop = 800, kCentreX = 360.5f, kCentreY = 839;
-  constexpr float kScale = 2.0f;  // the pair fills about three fifths of the icon
-  Image icon(kLargest, kLargest);
-  auto at = [](float x, float y, float* sx, float* sy) {
-    *sx = (x - kCentreX) * kScale + kLargest / 2.f;
-    *sy = (y - kCentreY) * kScale + kLargest / 2.f;
+  // The pair fills about three fifths of the icon: its corners lie 0.34 of the size from the
+  // middle, inside the 0.4 a maskable icon keeps.
+  const float kScale = 2.0f * float(size) / kLargest;
+  Image icon(size, size);
+  auto at = [&](float x, float y, float* sx, float* sy) {
+    *sx = (x - kCentreX) * kScale + float(size) / 2.f;
+    *sy = (y - kCentreY) * kScale + float(size) / 2.f;
   };
-  for (int y = 0; y < kLargest; ++y)
-    for (int x = 0; x < kLargest; ++x) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
       uint8_t* p = icon.at(x, y);
       p[0] = kBack[0], p[1] = kBack[1], p[2] = kBack[2], p[3] = 255;
     }
@@ -45,10 +52,11 @@ Image draw_largest(const pel::PictureBank& bank) {
     draw(icon, pic(bank, squares[i]), 0, x, y, kScale, 0, 0.7f);
     draw(icon, pic(bank, tops[i]), 0, x, y, kScale);
   }
+  if (!rounded) return icon;
   // Rounded corners, their edge smoothed over one pixel.
-  const float r = kLargest * 0.18f, half = kLargest / 2.f;
-  for (int py = 0; py < kLargest; ++py)
-    for (int px = 0; px < kLargest; ++px) {
+  const float r = float(size) * 0.18f, half = float(size) / 2.f;
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
       const float dx = std::max(std::abs(float(px) + 0.5f - half) - (half - r), 0.f);
       const float dy = std::max(std::abs(float(py) + 0.5f - half) - (half - r), 0.f);
       const float cover = std::clamp(r - std::hypot(dx, dy) + 0.5f, 0.f, 1.f);
@@ -76,22 +84,33 @@ Image halve(const Image& big) {
   return small;
 }
 
+bool write(const std::string& file, const Image& icon) {
+  if (pel::write_png(file, icon)) return true;
+  std::fprintf(stderr, "pelmaxo_icon: could not write %s\n", file.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: pelmaxo_icon DIR\n", stderr);
+  const bool web = argc == 3 && std::string(argv[1]) == "--web";
+  if (argc != 2 && !web) {
+    std::fputs("usage: pelmaxo_icon [--web] DIR\n", stderr);
     return 2;
   }
+  const std::string dir = argv[argc - 1];
   pel::PictureBank bank;
   pel::art::make_pictures(bank);
+  if (web) {
+    // 192 is no halving of 512: drawn at twice that and halved, as the smaller icons are.
+    const bool ok = write(dir + "/pelmaxo-512.png", draw_largest(bank)) &&
+                    write(dir + "/pelmaxo-192.png", halve(draw_largest(bank, 384))) &&
+                    write(dir + "/pelmaxo-maskable-512.png", draw_largest(bank, kLargest, false));
+    return ok ? 0 : 1;
+  }
   Image icon = draw_largest(bank);
   for (int size = kLargest; size >= 64; size /= 2) {
-    const std::string file = std::string(argv[1]) + "/pelmaxo-" + std::to_string(size) + ".png";
-    if (!pel::write_png(file, icon)) {
-      std::fprintf(stderr, "pelmaxo_icon: could not write %s\n", file.c_str());
-      return 1;
-    }
+    if (!write(dir + "/pelmaxo-" + std::to_string(size) + ".png", icon)) return 1;
     if (size > 64) icon = halve(icon);
   }
   return 0;

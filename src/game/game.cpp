@@ -15,11 +15,15 @@ Game::Game(Runtime& runtime) : rt(runtime) {
   });
 }
 
-void Game::count_play_frame() {
-  if (rt.frozen() || !is_play_room(rt.room_name())) return;
+bool Game::playing() const {
+  if (rt.frozen() || !is_play_room(rt.room_name())) return false;
   bool held = false;
   rt.each_instance([&](const Instance& in) { held = held || (in.modal && in.active); });
-  if (!held) play_seconds += 1.0 / std::max(1, rt.room_speed());
+  return !held;
+}
+
+void Game::count_play_frame() {
+  if (playing()) play_seconds += 1.0 / std::max(1, rt.room_speed());
 }
 
 void Game::trace_changes() {

@@ -30,6 +30,8 @@ class Game : public GameContext {
   // until then the prompts also show the keyboard's arrow keys.
   bool touch_seen = false;
 
+  // The frame that has just run was play: a play room, running, with nothing held over it.
+  bool playing() const;
   // Counts one frame that has just run towards play_seconds, if it was play.
   void count_play_frame();
   // Where the player's settings are written back: settings_file_name in settings_folder, or in

@@ -61,6 +61,8 @@ class Device {
   virtual std::optional<bool> preset_answer() const = 0;
   // The window fills the screen or not; a device without a window only records the choice.
   virtual void set_fullscreen(bool /*on*/) {}
+  // Whether the game may end itself: a page cannot close its tab.
+  virtual bool can_close() const { return true; }
 };
 
 // How a session's services behave: the settings file and what the command line says.
@@ -70,6 +72,7 @@ struct ServiceOptions {
   std::optional<bool> network = true;
   bool ads_ready = true;       // false: every ad load fails (--ads none, or ads off)
   std::optional<bool> answer;  // --answer yes|no; none: the player answers
+  bool can_close = true;       // false: the quit question's yes goes home (the page)
   int display_w = 720;         // --device WxH, or the window's size
   int display_h = 1280;
   // Background answers (the leaderboard file, ad loads) land on the frame after they were

@@ -1,6 +1,5 @@
 #include "screens/pause.h"
 
-#include "effects/fade.h"
 #include "effects/screen_text.h"
 #include "game/room_table.h"
 
@@ -9,7 +8,6 @@ namespace pel {
 namespace {
 // In front of every world draw, so the still game and the menu cover the room.
 constexpr int kPauseDepth = -900000;
-constexpr Color kFadeRed{255, 0, 0};
 
 // The menu, in room units around the middle of the view.
 constexpr double kFirstEntryDy = -235;
@@ -184,7 +182,7 @@ void Pause::choose(int entry) {
       return;
     case kHome:
       leave_for_room_change();
-      fadeToRoom(rt(), rt().room_by_name("home")->index, 30, kFadeRed);
+      fade_home(rt());
       return;
     case kSettings:
       // A modal screen over the pause; the menu is back when it closes.

@@ -54,6 +54,8 @@ class Pause : public QuitQuestion {
  protected:
   // A no to the quit question goes back to the menu.
   void answered_no() override {}
+  // A yes that cannot end the game leaves as HOME does.
+  void leave_for_home() override { choose(kHome); }
 
  private:
   void move_focus(int step);

@@ -1,5 +1,6 @@
 #include "screens/quit_question.h"
 
+#include "effects/fade.h"
 #include "effects/screen_text.h"
 
 namespace pel {
@@ -13,6 +14,7 @@ constexpr double kAnswerHalfH = 48;
 constexpr double kTextDy = -120;
 constexpr double kHintDy = 135;
 constexpr float kDim = 0.5f;
+constexpr Color kFadeRed{255, 0, 0};
 
 Vec2 view_middle(const Runtime& rt) {
   const View& v = rt.view();
@@ -23,6 +25,10 @@ bool inside(const Box& b, Vec2 p) {
   return p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom;
 }
 }  // namespace
+
+void fade_home(Runtime& rt) {
+  fadeToRoom(rt, rt.room_by_name("home")->index, 30, kFadeRed);
+}
 
 Box QuitQuestion::yes_box() const {
   const Vec2 m = view_middle(rt());
@@ -68,10 +74,23 @@ void QuitQuestion::answer(bool yes) {
     rt().trace().begin(rt().frame(), "answer").str("value", yes ? "yes" : "no").end();
   if (yes) {
     // The saved files are written as they change, so there is nothing left to keep.
-    rt().game_end();
+    if (game().device->can_close()) {
+      rt().game_end();
+      return;
+    }
+    if (rt().trace().enabled()) rt().trace().begin(rt().frame(), "quit_home").end();
+    leave_for_home();
     return;
   }
   answered_no();
+}
+
+void QuitQuestion::leave_for_home() {
+  release();
+  G().score = 0;
+  rt().sounds().stop_all();
+  rt().sounds().resume_all();
+  fade_home(rt());
 }
 
 void QuitQuestion::answered_no() {

@@ -1,6 +1,7 @@
 // The back-key question. Asking pauses every sound and freezes every other instance at the
 // end of the frame, so the game holds exactly as it was while "Are you sure to QUIT!" waits
-// on screen. Yes ends the game; no resumes the sounds and wakes everything at the end of the
+// on screen. Yes ends the game (where the device cannot close it, as a page cannot, it goes
+// home instead); no resumes the sounds and wakes everything at the end of the
 // answering frame, and play goes on from where it stopped. The player answers with a tap on
 // YES or NO, Enter (yes) or Escape / Backspace (no); a headless run answers from its settings
 // on the frame after the question opens.
@@ -13,6 +14,9 @@
 namespace pel {
 
 inline constexpr const char* kQuitQuestion = "Are you sure to QUIT!";
+
+// The red fade to the home screen, as the pause's HOME takes it.
+void fade_home(Runtime& rt);
 
 class QuitQuestion : public GameInstance {
  public:
@@ -40,6 +44,9 @@ class QuitQuestion : public GameInstance {
   virtual void answered_no();
   // Runs after a no, once the sounds are resumed and the wake-up is asked for.
   virtual void resumed() {}
+  // A yes the device cannot end the game for: the run's score and sounds go, and the game
+  // fades home.
+  virtual void leave_for_home();
   long held_frame() const { return held_frame_; }
   // The panel with the question and the two answers, centred on view 0.
   void draw_panel();

@@ -11,6 +11,7 @@ DesktopDevice::DesktopDevice(Game& game, const ServiceOptions& options)
     : game_(game),
       network_(options.network),
       answer_(options.answer),
+      can_close_(options.can_close),
       display_w_(options.display_w),
       display_h_(options.display_h),
       fullscreen_(options.fullscreen) {

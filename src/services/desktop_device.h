@@ -26,11 +26,13 @@ class DesktopDevice final : public Device {
   void set_fullscreen(bool on) override {
     if (fullscreen_) fullscreen_(on);
   }
+  bool can_close() const override { return can_close_; }
 
  private:
   Game& game_;
   std::optional<bool> network_;
   std::optional<bool> answer_;
+  bool can_close_;
   int display_w_, display_h_;
   std::function<void(bool)> fullscreen_;
   std::unique_ptr<UrlOpener> opener_;  // none: addresses are only traced

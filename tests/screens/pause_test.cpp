@@ -313,6 +313,34 @@ TEST_F(PausedGame, QuitAsksAndANoGoesBackToTheMenuAYesEndsWithTheSavesKept) {
   EXPECT_EQ(game().g.roomname, rt().room_by_name("game_playHD7")->index);
 }
 
+// A page cannot close its tab: there a yes fades home instead, from either question.
+TEST_F(PausedGame, AYesWhereTheGameCannotEndGoesHomeWithTheRunsScoreGone) {
+  ServiceOptions page = no_ads();
+  page.answer = true;
+  page.can_close = false;
+  for (const char* room : {"home", "game_playHD", "game_playHD7"}) {
+    SCOPED_TRACE(room);
+    restart(room, page);
+    frames(30);
+    game().g.score = 4;
+    const long entered = frame_of_room_entry("home");
+    if (pauses_in(room)) {
+      press(Key::kEscape);
+      press(Key::kUp);  // quit
+      press(Key::kEnter);
+    } else {
+      back();
+    }
+    frames(40);
+    EXPECT_FALSE(rt().game_end_requested());
+    EXPECT_EQ(traced("quit_home"), 1);
+    EXPECT_EQ(rt().room_name(), "home");
+    EXPECT_GT(frame_of_room_entry("home"), entered);
+    EXPECT_FALSE(rt().frozen());
+    EXPECT_EQ(game().g.score, 0);
+  }
+}
+
 // The settings screen opens over the pause, takes the keys while it is open, and the menu is
 // back once it closes.
 TEST_F(PausedGame, SettingsOpensTheSettingsScreenOverThePause) {

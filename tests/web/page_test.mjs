@@ -2,67 +2,24 @@
 // (build-web/web, or the folder PELMAXO_WEB_DIR names). Run by scripts/web_test.sh.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
+import { mkdir } from 'node:fs/promises';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
-import { launch } from './cdp.mjs';
+import { join } from 'node:path';
+import * as page from './page.mjs';
 
-const root = resolve(process.env.PELMAXO_WEB_DIR || 'build-web/web');
-const shots = resolve(process.env.PELMAXO_WEB_SHOTS || 'build-web/screenshots');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-let server, base;
+const { shots } = page;
+let server;
 
 before(async () => {
-  server = createServer(async (req, res) => {
-    const path = new URL(req.url, 'http://x').pathname;
-    try {
-      const body = await readFile(join(root, path === '/' ? 'index.html' : path.slice(1)));
-      res.writeHead(200, { 'content-type': types[extname(path)] || 'text/html' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}/`;
+  server = await page.serve();
   await mkdir(shots, { recursive: true });
 });
-after(() => server.close());
+after(() => server.stop());
 
-// A tab on the page with the address's options; it records the trace lines and every error.
-async function open(query, size = { width: 360, height: 640 }) {
-  return attach(await launch(size), query, size);
-}
-
-// Sets a tab up as `open` does and loads the page on it.
-async function attach(tab, query, size = { width: 360, height: 640 }) {
-  tab.trace = [];
-  tab.errors = [];
-  tab.on((method, p) => {
-    if (method === 'Runtime.consoleAPICalled') {
-      const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
-      if (text.startsWith('trace ')) tab.trace.push(JSON.parse(text.slice(6)));
-      if (p.type === 'error') tab.errors.push(text);
-    }
-    if (method === 'Runtime.exceptionThrown') tab.errors.push(JSON.stringify(p.exceptionDetails));
-    if (method === 'Log.entryAdded' && p.entry.level === 'error') tab.errors.push(p.entry.text);
-  });
-  await tab.send('Runtime.enable');
-  await tab.send('Log.enable');
-  await tab.send('Page.enable');
-  await tab.send('Emulation.setDeviceMetricsOverride',
-                 { width: size.width, height: size.height, deviceScaleFactor: 1, mobile: true });
-  await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  tab.started = Date.now();
-  await tab.send('Page.navigate', { url: base + query });
-  tab.rooms = () => tab.trace.filter((l) => l.ev === 'room').map((l) => l.name);
-  return tab;
-}
+const open = (query, size) => page.open(server.base, query, size);
+const attach = (tab, query, size) => page.attach(tab, server.base, query, size);
 
 test('the page reaches the home screen with no console error', async () => {
   const tab = await open('?trace=1&seed=1');
@@ -287,13 +244,32 @@ test('the bot finishes level 1 in the page', async () => {
 });
 
 test('phone and tablet screenshots are written for a person to look at', async () => {
-  for (const [width, height] of [[390, 844], [412, 915], [820, 1180]]) {
-    const tab = await open('?seed=1', { width, height });
+  // A notched phone upright (its insets at the top and bottom), another phone, the first held
+  // sideways (the notch on the left), and a tablet.
+  const sizes = [
+    { width: 390, height: 844, scale: 3, insets: { top: 47, bottom: 34 } },
+    { width: 412, height: 915 },
+    { width: 844, height: 390, scale: 3, insets: { left: 47, right: 47, bottom: 21 } },
+    { width: 820, height: 1180 },
+  ];
+  for (const size of sizes) {
+    const tab = await open('?seed=1', size);
     try {
       await tab.until(() => tab.evaluate('(window.pelmaxoFrames || 0) > 120'), 60000, 'two seconds of play');
+      const canvas = await tab.evaluate(`(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom]; })()`);
+      const i = { top: 0, right: 0, bottom: 0, left: 0, ...size.insets };
+      assert.deepEqual(canvas, [i.left, i.top, size.width - i.right, size.height - i.bottom],
+                       'the canvas keeps inside the safe area');
+      const scale = size.scale || 1;
+      assert.deepEqual(await tab.evaluate('[canvas.width, canvas.height]'),
+                       [(canvas[2] - canvas[0]) * scale, (canvas[3] - canvas[1]) * scale],
+                       'the canvas has every device pixel');
       const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
       const { writeFile } = await import('node:fs/promises');
-      await writeFile(join(shots, `home-${width}x${height}.png`), Buffer.from(shot.data, 'base64'));
+      await writeFile(join(shots, `home-${size.width}x${size.height}.png`),
+                      Buffer.from(shot.data, 'base64'));
       assert.deepEqual(tab.errors, []);
     } finally {
       await tab.close();

@@ -37,6 +37,12 @@ std::unique_ptr<SdlVideo> SdlVideo::open_window(int w, int h, bool fullscreen, s
   // An earlier offscreen run in this process must not keep the game off the display.
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   uint32_t window_flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+  // A phone's page is three or so device pixels a CSS pixel: the canvas gets them all, and
+  // the game draws sharp at the screen's own resolution. Events stay in CSS pixels, the
+  // window's size, which the letterbox maps as before.
+  window_flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   WindowRect rect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h};
   if (place) rect = *place;
   return open(rect, place.has_value(), window_flags,

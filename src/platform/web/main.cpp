@@ -1,6 +1,8 @@
 // The page's game: the desktop's window loop, called once per animation frame. web/index.html
 // turns the page's address into the command line and starts this once the saves are loaded
 // from the browser's storage; each save is written through to it after the frame it was made.
+// The page tells it of what the browser alone knows (hidden, the back gesture), and it tells
+// the page when a level plays, for the screen's wake lock.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "cli/command_line.h"
 #include "cli/window_loop.h"
+#include "game/game.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/storage/save_folder.h"
+#include "screens/pause.h"
 
 namespace {
 
@@ -26,8 +31,9 @@ struct Page {
   std::unique_ptr<pel::Session> session;
   pel::AudioOutput* speakers = nullptr;
   std::unique_ptr<pel::WindowLoop> loop;
-  std::vector<pel::InputEvent> visibility;  // shown and hidden, since the last pass
+  std::vector<pel::InputEvent> from_page;  // shown, hidden, back, since the last pass
   bool saved = false;
+  bool playing = false;         // as the page was last told
   std::vector<double> pass_ms;  // the work of each animation frame that stepped
 };
 
@@ -58,12 +64,27 @@ void end() {
   });
 }
 
+// The screen stays on while a level plays: not paused, not on the home screen or a menu.
+void tell_playing() {
+  const bool playing = page->session->game().playing();
+  if (playing == page->playing) return;
+  page->playing = playing;
+  pel::Runtime& rt = page->session->rt();
+  if (rt.trace().enabled()) rt.trace().begin(rt.frame(), "wake_lock").num("on", playing).end();
+  EM_ASM(
+      {
+        if (Module.pelmaxoPlaying) Module.pelmaxoPlaying($0);
+      },
+      playing);
+}
+
 void pass() {
   const double start = emscripten_get_now();
   const bool going = page->loop->run_once();
   if (page->loop->stepped() > 0) page->pass_ms.push_back(emscripten_get_now() - start);
   page->done += page->loop->stepped();
   write_saves_through();
+  tell_playing();
   if (page->loop->stepped() > 0)
     EM_ASM(
         {
@@ -102,8 +123,24 @@ EMSCRIPTEN_KEEPALIVE void pelmaxo_page_hidden(int hidden) {
   if (!page || !page->loop) return;
   pel::InputEvent e;
   e.type = hidden ? pel::InputEvent::Type::kFocusLost : pel::InputEvent::Type::kFocusGained;
-  page->visibility.push_back(e);
+  page->from_page.push_back(e);
   if (hidden) pass();
+}
+
+// The phone's back gesture or button, caught by the page: the game's back key, which asks to
+// quit on the home screen and in the training room; where a level plays it is the desktop's
+// Escape, which pauses, as a phone's back would rather than do nothing.
+EMSCRIPTEN_KEEPALIVE void pelmaxo_back() {
+  if (!page || !page->loop) return;
+  pel::Runtime& rt = page->session->rt();
+  const std::string& room = rt.room_name();
+  const bool pause = pel::pauses_in(room) && room != "game_playHD" && !rt.exists("pause");
+  for (auto type : {pel::InputEvent::Type::kKeyDown, pel::InputEvent::Type::kKeyUp}) {
+    pel::InputEvent e;
+    e.type = type;
+    e.key = pause ? pel::Key::kEscape : pel::Key::kBackspace;
+    page->from_page.push_back(e);
+  }
 }
 
 // The work of the animation frames so far, at the fraction p of them (0.5, 0.95): what a page
@@ -135,7 +172,13 @@ int main(int argc, char** argv) {
   pel::apply_service_settings(o, &warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
   o.session.services.answer = answer;
-  o.session.services.opener.clear();  // no programs to start: the addresses are traced
+  // A page has no login of its own (the one it is given reads "web_user"): the leaderboard
+  // names the player as a phone's game would, unless the settings name someone.
+  if (o.session.services.settings.player_name.empty())
+    o.session.services.settings.player_name = "Player";
+  // The page's opener starts no program: it shares through the browser or opens a tab.
+  o.session.services.opener = "browser";
+  o.session.services.can_close = false;  // a page cannot close its tab: yes to quit goes home
   pel::SaveFolder::set_after_write([] { page->saved = true; });
 
   pel::prepare_art(true, pel::PixelUse::kFull, true);
@@ -164,8 +207,8 @@ int main(int argc, char** argv) {
       *page->session, page->video->canvas(),
       [](std::vector<pel::InputEvent>& events) {
         page->video->poll_events(events);
-        events.insert(events.end(), page->visibility.begin(), page->visibility.end());
-        page->visibility.clear();
+        events.insert(events.end(), page->from_page.begin(), page->from_page.end());
+        page->from_page.clear();
       },
       *page->speakers, 0);
   EM_ASM({

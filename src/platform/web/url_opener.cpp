@@ -1,4 +1,6 @@
-// The page's opener: a new tab (the browser asks nothing of a page that opens one on a tap).
+// The page's opener: the page's own, which shares through the browser's share sheet where it
+// has one and opens anything else in a new tab (the browser asks nothing of a page that opens
+// one on a tap). A tab opened with noopener gives no answer to check, so none is waited for.
 #include "platform/desktop/url_opener.h"
 
 #include <emscripten.h>
@@ -9,8 +11,8 @@ UrlOpener::~UrlOpener() = default;
 
 bool UrlOpener::open(const std::string& url, std::string* error) {
   const int opened =
-      EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank') ? 1 : 0; }, url.c_str());
-  if (!opened && error) *error = "the browser did not open a tab";
+      EM_ASM_INT({ return Module.pelmaxoOpen(UTF8ToString($0)) ? 1 : 0; }, url.c_str());
+  if (!opened && error) *error = "the browser did not open " + url;
   return opened != 0;
 }
 

@@ -1,0 +1,27 @@
+# Writes the page's worker, DIR/sw.js, from the template TEMPLATE: the build's id and each
+# file's SHA-256. The id is the hash of the list, so any changed file makes a new build.
+#   cmake -DDIR=build-web/web -DTEMPLATE=web/sw.js -P cmake/web_worker.cmake
+set(files index.html manifest.webmanifest pelmaxo.js pelmaxo.wasm pelmaxo.data pelmaxo-192.png
+    pelmaxo-512.png pelmaxo-maskable-512.png)
+set(list "")
+set(json "{")
+foreach(f ${files})
+  if(NOT EXISTS ${DIR}/${f})
+    message(FATAL_ERROR "the page has no ${f} in ${DIR}")
+  endif()
+  file(SHA256 ${DIR}/${f} hash)
+  string(APPEND list "${f} ${hash}\n")
+  if(NOT json STREQUAL "{")
+    string(APPEND json ",")
+  endif()
+  string(APPEND json "\n  \"${f}\": \"${hash}\"")
+endforeach()
+string(APPEND json "\n}")
+string(SHA256 build "${list}")
+string(SUBSTRING ${build} 0 16 build)
+file(READ ${TEMPLATE} worker)
+string(REPLACE "@BUILD@" ${build} worker "${worker}")
+string(REPLACE "@FILES@" "${json}" worker "${worker}")
+file(WRITE ${DIR}/sw.js.tmp "${worker}")
+file(RENAME ${DIR}/sw.js.tmp ${DIR}/sw.js)
+message(STATUS "the page's build ${build}")
