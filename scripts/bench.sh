@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every performance figure in one run (make bench): frame times and draw calls (Google
 # Benchmark, with SDL's batching on and, side by side, off), the window's CPU per present and
-# its clears, target binds and copies (under Xvfb), instructions per busy frame (callgrind),
+# its clears, target binds and copies (under Xvfb), the page's main-loop work per animation
+# frame in the busy room (headless chromium), instructions per busy frame (callgrind),
 # start-up and the window's memory against a bare SDL program (measured from outside, on an X
 # server), peak memory of a headless session, and the hour-long run of the endless room.
 #   bash scripts/bench.sh [HOUR_MINUTES]   (default 60, at least 3; the hour under callgrind takes
@@ -15,6 +16,12 @@ echo "== the same GL draws with SDL's batching off"
 SDL_RENDER_BATCHING=0 ./build/bench_game --benchmark_filter='DrawOffscreenGL'
 echo "== the window's frame: CPU per present and passes, beside fill_passes"
 bash scripts/window_frames.sh ./build/pelmaxo
+echo "== the page's busy frame: main-loop work per animation frame (headless chromium)"
+if command -v emcc >/dev/null; then
+  bash scripts/web_frame.sh
+else
+  echo "page frames: skipped, no emscripten (bash scripts/web.sh installs it)"
+fi
 echo "== instructions per busy frame"
 bash scripts/frame_cost.sh ./build/bench_frames
 echo "== start-up against bare SDL, from outside (first present, home screen drawn)"

@@ -389,6 +389,84 @@ TEST_F(SdlCanvasTest, OnlyAFrameThatSamplesTheWorldCopiesIt) {
   }
 }
 
+TEST_F(SdlCanvasTest, AWorldUnderOpaquePicturesNeedsNoClear) {
+  PictureId full = add(solid(720, 1280, kRed));
+  PictureId half = add(solid(360, 1280, kRed));
+  PictureId narrow = add(solid(719, 1280, kRed));
+  PictureId dot = add(solid(10, 10, kBlue));
+  PictureId veil = add(solid(720, 1280, kGreen));
+  struct Case {
+    const char* what;
+    Draw world;
+    int clears;
+    Color at_right;   // the shown colour at (719, 640)
+    Color at_middle;  // and at (360, 5)
+  };
+  const Case cases[] = {
+      {"one picture over it all", [&](Canvas& c) { c.picture(full, 0, 0, 0); }, 0, kRed, kRed},
+      {"two halves side by side",
+       [&](Canvas& c) {
+         c.picture(half, 0, 0, 0);
+         c.picture(half, 0, 360, 0);
+       },
+       0, kRed, kRed},
+      {"a mirrored copy, as the backdrop's ring",
+       [&](Canvas& c) { c.picture(full, 0, 720, 0, -1, 1); }, 0, kRed, kRed},
+      {"a column left open", [&](Canvas& c) { c.picture(narrow, 0, 0, 0); }, 1, kBackground, kRed},
+      {"a see-through picture", [&](Canvas& c) { c.picture(full, 0, 0, 0, 1, 1, 0, kWhite, 0.5); },
+       1, Color{128, 0, 40}, Color{128, 0, 40}},
+      {"a glow drawn under it",
+       [&](Canvas& c) {
+         c.set_blend(BlendMode::kAdditive);
+         c.picture(dot, 0, 0, 0);
+         c.set_blend(BlendMode::kNormal);
+         c.picture(full, 0, 0, 0);
+       },
+       1, kRed, kRed},
+  };
+  for (const Case& k : cases) {
+    // Green everywhere first, see-through so that it is cleared under: none may show after.
+    frame({}, [&](Canvas& c) { c.picture(veil, 0, 0, 0, 1, 1, 0, kWhite, 0.99); });
+    Image shown = frame(k.world);
+    backend().begin_frame(kBackground);  // the frame before becomes the last frame
+    EXPECT_EQ(backend().clears_last_frame(), k.clears) << k.what;
+    backend().end_frame();
+    EXPECT_TRUE(pixel_is(shown, 719, 640, k.at_right)) << k.what;
+    EXPECT_TRUE(pixel_is(shown, 360, 5, k.at_middle)) << k.what;
+  }
+  // Half a pixel apart, the centres on the gap's edge may go either way: the clear stays.
+  Image shown = frame([&](Canvas& c) {
+    c.picture(half, 0, 0, 0);
+    c.picture(half, 0, 360.5f, 0);
+  });
+  backend().begin_frame(kBackground);
+  EXPECT_EQ(backend().clears_last_frame(), 1);
+  backend().end_frame();
+  EXPECT_LT(shown.at(360, 640)[1], 10) << "green from the frame before";
+}
+
+// A picture laid texel for pixel is sampled at its texels; the same picture off the pixel grid
+// in the same frame still blends its neighbouring texels.
+TEST_F(SdlCanvasTest, TexelForPixelAndOffTheGridDrawsKeepTheirOwnFiltering) {
+  Picture split = solid(2, 1, kRed);
+  uint8_t* right = split.frames[0].at(1, 0);
+  right[0] = 0;
+  right[1] = 255;
+  PictureId pic = add(std::move(split));
+  Image shown = frame([&](Canvas& c) {
+    c.picture(pic, 0, 100, 100);
+    c.picture(pic, 0, 200, 100.0f, 4, 4);  // each texel over four pixels: linear in between
+    c.picture(pic, 0, 300, 100);
+  });
+  EXPECT_TRUE(pixel_is(shown, 100, 100, kRed));
+  EXPECT_TRUE(pixel_is(shown, 101, 100, kGreen));
+  EXPECT_TRUE(pixel_is(shown, 300, 100, kRed));
+  EXPECT_TRUE(pixel_is(shown, 301, 100, kGreen));
+  const uint8_t* mid = shown.at(203, 101);  // between the texel centres at 202 and 206
+  EXPECT_GT(mid[0], 100);
+  EXPECT_GT(mid[1], 30);
+}
+
 // A capture between frames (a transition as its room ends) holds the world drawn last, whether
 // that frame went through the world target or straight into the window.
 TEST_F(SdlCanvasTest, CaptureBetweenFramesHoldsTheWorldDrawnLast) {

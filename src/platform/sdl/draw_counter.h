@@ -11,7 +11,9 @@ class DrawCounter {
   explicit DrawCounter(bool batching = true) : batching_(batching) {}
   void begin_frame() {
     last_frame_ = draws_;
+    last_clears_ = clears_;
     draws_ = 0;
+    clears_ = 0;
     run_open_ = false;
   }
   void geometry(const void* texture, int blend) {
@@ -26,13 +28,21 @@ class DrawCounter {
     run_open_ = false;
   }
   void end_run() { run_open_ = false; }
+  void clear() {
+    ++clears_;
+    run_open_ = false;
+  }
   // Draws of the last whole frame.
   int last_frame() const { return last_frame_; }
+  // Whole-target clears of the last whole frame.
+  int last_clears() const { return last_clears_; }
 
  private:
   bool batching_;
   int draws_ = 0;
   int last_frame_ = 0;
+  int clears_ = 0;
+  int last_clears_ = 0;
   bool run_open_ = false;
   const void* texture_ = nullptr;
   int blend_ = 0;

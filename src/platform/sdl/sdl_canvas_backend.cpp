@@ -62,6 +62,78 @@ std::vector<uint8_t> bleed_edges(const Image& image) {
   return out;
 }
 
+// The box of a quad's four vertices when they go round an axis-aligned rectangle.
+bool rectangle_of(const SDL_Vertex* v, SDL_FRect* out) {
+  const float x0 = std::min(v[0].position.x, v[2].position.x);
+  const float x1 = std::max(v[0].position.x, v[2].position.x);
+  const float y0 = std::min(v[0].position.y, v[2].position.y);
+  const float y1 = std::max(v[0].position.y, v[2].position.y);
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint p = v[i].position;
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+  }
+  // Four different corners of a box of some size: 0 and 2 opposite, so 1 and 3 too.
+  auto same = [&](int a, int b) {
+    return v[a].position.x == v[b].position.x && v[a].position.y == v[b].position.y;
+  };
+  if (x1 <= x0 || y1 <= y0 || same(1, 0) || same(1, 2) || same(3, 0) || same(3, 2) || same(1, 3))
+    return false;
+  *out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// The pixel centres along an axis of n pixels that stand for all of them against rectangles
+// with these edges: the first one past each edge, and any on an edge.
+std::vector<float> probes(std::vector<float> edges, int n) {
+  edges.push_back(0);
+  edges.push_back(float(n));
+  std::sort(edges.begin(), edges.end());
+  std::vector<float> out;
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    const float lo = std::max(edges[i], 0.0f), hi = std::min(edges[i + 1], float(n));
+    // No edge lies between lo and hi: every centre there is inside the same rectangles.
+    const float first = std::floor(lo + 0.5f) + 0.5f;
+    if (first < hi) out.push_back(first);
+    if (lo > 0 && lo < float(n) && lo - std::floor(lo) == 0.5f) out.push_back(lo);
+  }
+  return out;
+}
+
+// Whether every pixel centre of a w x h area from (0, 0) lies inside one of the rectangles
+// (a centre on an edge counts as outside, whatever the rasteriser would make of it).
+bool rectangles_cover(const std::vector<SDL_FRect>& rects, int w, int h) {
+  std::vector<float> xs, ys;
+  for (const SDL_FRect& r : rects) {
+    xs.insert(xs.end(), {r.x, r.x + r.w});
+    ys.insert(ys.end(), {r.y, r.y + r.h});
+  }
+  for (float cx : probes(xs, w))
+    for (float cy : probes(ys, h))
+      if (std::none_of(rects.begin(), rects.end(), [&](const SDL_FRect& r) {
+            return cx > r.x && cx < r.x + r.w && cy > r.y && cy < r.y + r.h;
+          }))
+        return false;
+  return true;
+}
+
+// Whether a quad lays its texture's texels one to a pixel on the pixel grid, where sampling
+// the nearest texel gives what linear filtering gives, for less.
+bool texel_for_pixel(const SDL_Vertex* v, SDL_Texture* texture) {
+  SDL_FRect r;
+  int tw = 0, th = 0;
+  if (!rectangle_of(v, &r) || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 ||
+      r.w != float(tw) || r.h != float(th) || r.x != std::floor(r.x) || r.y != std::floor(r.y))
+    return false;
+  // The texture whole, the right way round or mirrored, each corner at a corner.
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint t = v[i].tex_coord;
+    if ((t.x != 0 && t.x != 1) || (t.y != 0 && t.y != 1)) return false;
+    const SDL_FPoint o = v[(i + 2) % 4].tex_coord;
+    if (t.x == o.x || t.y == o.y) return false;
+  }
+  return true;
+}
+
 // Calls fn(line, index) for each '\n'-separated line; returns the number of lines.
 template <typename Fn>
 int for_each_line(std::string_view text, Fn fn) {
@@ -117,7 +189,7 @@ void SdlCanvasBackend::copy(SDL_Texture* texture, const SDL_Rect* from, const SD
 }
 
 void SdlCanvasBackend::clear_target() {
-  draws_.end_run();
+  draws_.clear();
   SDL_RenderClear(renderer_);
 }
 
@@ -263,6 +335,10 @@ void SdlCanvasBackend::run(const Command& c, const SDL_Vertex* vertices) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
       else
         set_blend(texture, c.blend);
+      set_scale_mode(texture,
+                     c.opaque && c.indices == 6 && texel_for_pixel(vertices + c.first, texture)
+                         ? SDL_ScaleModeNearest
+                         : SDL_ScaleModeLinear);
       draws_.geometry(texture, int(c.blend) + (c.opaque ? 16 : 0));
       SDL_RenderGeometry(renderer_, texture, vertices + c.first, c.count,
                          c.indices ? quad_indices_.data() : nullptr, c.indices);
@@ -279,9 +355,12 @@ void SdlCanvasBackend::replay(bool direct) {
   const SDL_Color world_colour{clear_.r, clear_.g, clear_.b, 255};
   bind_window(WindowClip::kWhole);
   if (direct && world_begun_ && fills && port_fills) {
-    // The world's clear colour over the whole window is the frame's one clear.
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-    clear_target();
+    // The world's clear colour over the whole window is the frame's one clear, left out when
+    // the world's first draws are opaque pictures that cover it (the night backdrop).
+    if (!opaque_cover_first()) {
+      SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+      clear_target();
+    }
   } else if (!(world_begun_ && fills && port_fills)) {
     // Black bars (or a window the world does not cover); the copy covers the rest.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -297,6 +376,28 @@ void SdlCanvasBackend::replay(bool direct) {
                    [](const Command& c) { return c.kind == Command::Kind::kGuiBegins; }))
     copy_world_to_window();
   bind_window(WindowClip::kWhole);
+}
+
+bool SdlCanvasBackend::opaque_cover_first() const {
+  std::vector<SDL_FRect> rects;
+  for (const Command& c : commands_) {
+    if (c.dest == Dest::kSurface) continue;  // off the window
+    SDL_FRect r;
+    if (c.kind != Command::Kind::kDraw || c.dest != Dest::kWorld || !c.opaque || c.indices != 6 ||
+        !rectangle_of(listed_.data() + c.first, &r))
+      break;
+    rects.push_back(r);
+  }
+  return !rects.empty() &&
+         rectangles_cover(rects, std::min(world_w_, box_.w), std::min(world_h_, box_.h));
+}
+
+void SdlCanvasBackend::set_scale_mode(SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeLinear;
+  if (!texture || (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode)) return;
+  // The renderer sets a texture's filter at once, under draws it has batched: those go first.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
 }
 
 void SdlCanvasBackend::redraw_world() {

@@ -88,6 +88,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   int surface_h() const { return surface_h_; }
   // Draw calls of the last whole frame, as the renderer batches them.
   int draws_last_frame() const { return draws_.last_frame(); }
+  // Clears of the last whole frame, of the window and of targets.
+  int clears_last_frame() const { return draws_.last_clears(); }
 
  private:
   // Maps the units of the current target to its pixels.
@@ -143,6 +145,11 @@ class SdlCanvasBackend final : public CanvasBackend {
   void run(const Command& c, const SDL_Vertex* vertices);
   // The frame's commands sent in order; `direct`: the world and GUI into the window.
   void replay(bool direct);
+  // Whether the listed world begins with opaque rectangles that cover every pixel the world
+  // shows in the window, so no clear need go under them.
+  bool opaque_cover_first() const;
+  // A texture's filter for the next draw; the filter changes between batches only.
+  void set_scale_mode(SDL_Texture* texture, SDL_ScaleMode mode);
   // The last frame's world drawn again into the world target, for a capture between frames.
   void redraw_world();
   // Binds where a command draws; in the window, the letterbox's viewport and the port's clip.

@@ -151,6 +151,11 @@ EMSCRIPTEN_KEEPALIVE double pelmaxo_frame_work_ms(double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
+
+// Forgets the frames so far, so a measurement can leave the start-up's frames out.
+EMSCRIPTEN_KEEPALIVE void pelmaxo_frame_work_reset() {
+  if (page) page->pass_ms.clear();
+}
 }
 
 int main(int argc, char** argv) {
