@@ -5,6 +5,7 @@
 
 #include "effects/fx_pack.h"
 #include "effects/word_cover.h"
+#include "runtime/fmath.h"
 
 namespace pel {
 
@@ -74,8 +75,8 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
   c.set_color(colour);
   double x = x1, y = y1, a = 1;
   Fork fork;
-  const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
-  for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
+  const int bound = walk_step_bound(fmath::hypot(x2 - x1, y2 - y1), step);
+  for (int i = 0; i < bound && fmath::hypot(x2 - x, y2 - y) > step; ++i) {
     const double t = std::clamp(tolerance(rnd, spread) + turn, -89.0, 89.0);
     const double dir = point_direction(x, y, x2, y2) + t;
     const Vec2 d = along(step, dir);
@@ -87,7 +88,7 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
     if (!fork.chosen && rnd.chance(25 / a)) {
       fork.chosen = true;
       fork.from = {x, y};
-      const double reach = 3 * step + rnd.random(std::hypot(x2 - x, y2 - y));
+      const double reach = 3 * step + rnd.random(fmath::hypot(x2 - x, y2 - y));
       fork.to = fork_end(rt, x, y, attractor, reach, dir + tolerance(rnd, 60), reach);
     }
   }
@@ -208,8 +209,8 @@ void draw_lightning_simple(Runtime& rt, double x1, double y1, double x2, double 
   const WordCover cover(rt);
   const float found = c.alpha();
   double x = x1, y = y1;
-  const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
-  for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
+  const int bound = walk_step_bound(fmath::hypot(x2 - x1, y2 - y1), step);
+  for (int i = 0; i < bound && fmath::hypot(x2 - x, y2 - y) > step; ++i) {
     const Vec2 d = along(step, point_direction(x, y, x2, y2) + tolerance(rnd, spread));
     c.set_alpha(float(found * cover.open_along(x, y, x + d.x, y + d.y)));
     c.line(x, y, x + d.x, y + d.y, 1.5);

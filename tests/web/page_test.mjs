@@ -1,68 +1,14 @@
 // The page in a real browser: Debian's chromium, headless, on the files scripts/web.sh builds
 // (build-web/web, or the folder PELMAXO_WEB_DIR names). Run by scripts/web_test.sh.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
-import { launch } from './cdp.mjs';
+import { join } from 'node:path';
+import { servePage, shots } from './page.mjs';
 
-const root = resolve(process.env.PELMAXO_WEB_DIR || 'build-web/web');
-const shots = resolve(process.env.PELMAXO_WEB_SHOTS || 'build-web/screenshots');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-let server, base;
-
-before(async () => {
-  server = createServer(async (req, res) => {
-    const path = new URL(req.url, 'http://x').pathname;
-    try {
-      const body = await readFile(join(root, path === '/' ? 'index.html' : path.slice(1)));
-      res.writeHead(200, { 'content-type': types[extname(path)] || 'text/html' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  await mkdir(shots, { recursive: true });
-});
-after(() => server.close());
-
-// A tab on the page with the address's options; it records the trace lines and every error.
-async function open(query, size = { width: 360, height: 640 }) {
-  return attach(await launch(size), query, size);
-}
-
-// Sets a tab up as `open` does and loads the page on it.
-async function attach(tab, query, size = { width: 360, height: 640 }) {
-  tab.trace = [];
-  tab.errors = [];
-  tab.on((method, p) => {
-    if (method === 'Runtime.consoleAPICalled') {
-      const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
-      if (text.startsWith('trace ')) tab.trace.push(JSON.parse(text.slice(6)));
-      if (p.type === 'error') tab.errors.push(text);
-    }
-    if (method === 'Runtime.exceptionThrown') tab.errors.push(JSON.stringify(p.exceptionDetails));
-    if (method === 'Log.entryAdded' && p.entry.level === 'error') tab.errors.push(p.entry.text);
-  });
-  await tab.send('Runtime.enable');
-  await tab.send('Log.enable');
-  await tab.send('Page.enable');
-  await tab.send('Emulation.setDeviceMetricsOverride',
-                 { width: size.width, height: size.height, deviceScaleFactor: 1, mobile: true });
-  await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  tab.started = Date.now();
-  await tab.send('Page.navigate', { url: base + query });
-  tab.rooms = () => tab.trace.filter((l) => l.ev === 'room').map((l) => l.name);
-  return tab;
-}
+const { open, attach } = servePage();
 
 test('the page reaches the home screen with no console error', async () => {
   const tab = await open('?trace=1&seed=1');
