@@ -50,7 +50,8 @@ function firstDifference(a, b) {
       if (first < 0) first = i;
     }
   if (first < 0) return '';
-  return `${differing} of ${x.length} lines differ; the first, line ${first + 1}:\n` +
+  return `${differing} lines differ (native ${x.length}, page ${y.length}); ` +
+         `the first, line ${first + 1}:\n` +
          `  native ${x[first]}\n  page   ${y[first]}`;
 }
 
