@@ -12,8 +12,10 @@ import { servePage } from './page.mjs';
 
 const { open } = servePage();
 const native = resolve(process.env.PELMAXO_NATIVE || 'build/pelmaxo');
+// The first run's trace is read from the console, as a person sees it; the others' from the file
+// the page's run writes, since the console's path costs the page ten times its frames.
 const runs = [
-  { room: 'game_playHD', frames: 3600, seed: 1 },
+  { room: 'game_playHD', frames: 3600, seed: 1, console: true },
   { room: 'game_playHD25', frames: 3600, seed: 1 },
   { room: 'game_play', frames: 10000, seed: 1 },
 ];
@@ -40,6 +42,15 @@ const pageSeconds = (file) => `(async () => {
   return out;
 })()`;
 
+// A text file of the page's memory, a megabyte at a time: the protocol chokes on larger answers.
+async function pageFile(tab, file) {
+  await tab.evaluate(`window.pelmaxoText = FS.readFile(${JSON.stringify(file)}, {encoding: 'utf8'}); 0`);
+  let text = '';
+  for (let part; (part = await tab.evaluate(`pelmaxoText.slice(${text.length}, ${text.length + 1e6})`));)
+    text += part;
+  return text;
+}
+
 // Where two traces part, in a line a person can read.
 function firstDifference(a, b) {
   const [x, y] = [a.split('\n'), b.split('\n')];
@@ -59,7 +70,7 @@ before(() => {
   if (!existsSync(native)) throw new Error(`no native game at ${native}: build it first`);
 });
 
-for (const { room, frames, seed } of runs) {
+for (const { room, frames, seed, console: fromConsole } of runs) {
   test(`${room} with the bot for ${frames} frames: the page's run is the desktop's`, async (t) => {
     const dir = mkdtempSync(join(tmpdir(), 'pelmaxo-same-run-'));
     let expected, audio, tab;
@@ -72,11 +83,13 @@ for (const { room, frames, seed } of runs) {
       audio = seconds(readFileSync(join(dir, 'run.wav')));
       const nativeMs = Date.now() - started;
       tab = await open(`?headless=1&frames=${frames}&room=${room}&bot=1&seed=${seed}` +
-                       '&trace=1&audio=/tmp/run.wav');
+                       `&trace=${fromConsole ? 1 : '/tmp/trace.jsonl'}&audio=/tmp/run.wav`);
       await tab.until(() => tab.evaluate('window.pelmaxoEnded === true'), 240000, 'the run\'s end');
-      console.log(`# ${room}: native ${nativeMs} ms, page ${Date.now() - tab.started} ms`);
+      console.log(`# ${room}: native ${nativeMs} ms, page ${Date.now() - tab.started} ms ` +
+                  `(trace from the ${fromConsole ? 'console' : 'file'})`);
       assert.deepEqual(tab.errors, []);
-      const got = tab.lines.map((l) => l + '\n').join('');
+      const got = fromConsole ? tab.lines.map((l) => l + '\n').join('')
+                              : await pageFile(tab, '/tmp/trace.jsonl');
       await t.test('the traces are byte-identical', () => {
         assert.ok(expected.length > 0 && expected.includes('"ev":"end"'), 'a whole native trace');
         assert.ok(got === expected, firstDifference(expected, got));
