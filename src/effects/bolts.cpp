@@ -175,8 +175,9 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
         fork.chosen = true;
         fork.f = f;
         fork.from = {q.x, q.y};
-        fork.to = fork_end(rt, q.x, q.y, attractor, length, d2 + tolerance(rnd, 60),
-                           3 * step + rnd.random(length * (1 - f)));
+        // Drawn one by one: the order of a call's arguments differs between compilers.
+        const double reach = 3 * step + rnd.random(length * (1 - f));
+        fork.to = fork_end(rt, q.x, q.y, attractor, length, d2 + tolerance(rnd, 60), reach);
         fork.width = 2 * w;
         fork.alpha = a;
       }
@@ -298,8 +299,9 @@ void draw_lightning_ring(Runtime& rt, double cx, double cy, const Path& path, do
         chosen.f = f;
         chosen.from = {cx + in.x, cy + in.y};
         // Off the tangent by 90 less up to 30 degrees: out of the ring, a little ahead.
+        const double out = rnd.random(reach);
         chosen.to = fork_end(rt, chosen.from.x, chosen.from.y, attractor, reach,
-                             angle + rnd.random(30), rnd.random(reach));
+                             angle + rnd.random(30), out);
         chosen.width = half;
         chosen.alpha = alpha;
       }

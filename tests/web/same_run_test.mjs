@@ -18,6 +18,8 @@ const runs = [
   { room: 'game_playHD', frames: 3600, seed: 1, console: true },
   { room: 'game_playHD25', frames: 3600, seed: 1 },
   { room: 'game_play', frames: 10000, seed: 1 },
+  // The laser turret aims with sin and cos: its bullets' places show the maths in the trace.
+  { room: 'fx_showcase', frames: 3600, seed: 1 },
 ];
 // The sound compared a second at a time, so a difference says where it starts.
 const kSecondBytes = 44100 * 4;
