@@ -21,5 +21,5 @@ else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMAXO_WERROR=ON >/dev/null
   cmake --build build -j "$(nproc)"
   ctest --test-dir build --output-on-failure -j "$(nproc)"
-  bash scripts/web_test.sh
+  bash scripts/web_test.sh build/pelmaxo
 fi

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/headless_run.h"
 #include "cli/window_loop.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_state.h"
-#include "runtime/audio/wav_file.h"
-#include "runtime/input_script.h"
 #include "runtime/plain_text.h"
 
 namespace {
@@ -39,19 +38,6 @@ std::string trace_name(const std::string& path) {
 }
 
 int run_headless(pel::CommandLine& o) {
-  pel::InputScript script;
-  if (!o.input_path.empty()) {
-    std::string error;
-    auto loaded = pel::load_input_script(o.input_path, &error);
-    if (!loaded) return bad(error);
-    script = std::move(*loaded);
-    if (o.session.bot)
-      for (const auto& [frame, events] : script)
-        for (const pel::InputEvent& e : events)
-          if (e.finger == pel::Bot::kLeftFinger || e.finger == pel::Bot::kRightFinger)
-            return bad(o.input_path + ": frame " + std::to_string(frame) + " touches finger " +
-                       std::to_string(e.finger) + ", which --bot holds");
-  }
   // Made while SDL starts. Only screenshots draw pictures: without them no pixels are kept.
   pel::prepare_art(false, o.screenshots.empty() ? pel::PixelUse::kNone : pel::PixelUse::kFull);
   std::unique_ptr<pel::SdlVideo> video;
@@ -60,41 +46,24 @@ int run_headless(pel::CommandLine& o) {
     video = pel::SdlVideo::open_offscreen(&error);
     if (!video) return bad("screenshots need the offscreen renderer: " + error);
   }
-  std::string error;
-  pel::Session session(o.session, &error);
-  if (!session.ok()) return bad(error);
-  std::unique_ptr<pel::WavFile> wav;
-  if (!o.audio_path.empty()) {
-    wav = pel::WavFile::create(o.audio_path);
-    if (!wav) return bad("cannot write the audio file " + o.audio_path);
-    session.set_audio_output(std::make_unique<pel::NullAudioOutput>(
-        session.rt().mixer(),
-        [w = wav.get()](const float* stereo, int frames) { w->append(stereo, frames); }));
-  }
-  pel::Canvas& canvas = session.rt().canvas();
-  pel::CanvasBackend& null_backend = canvas.backend();
-  static const std::vector<pel::InputEvent> kNone;
-  for (long f = 1; f <= o.frames; ++f) {
-    auto it = script.find(f);
-    session.step(it == script.end() ? kNone : it->second);
-    // Only frames that are photographed are rasterised; the rest run their draw handlers.
+  pel::HeadlessRun run(o);
+  if (!run.ok()) return bad(run.error());
+  while (run.going()) {
+    const long f = run.done() + 1;
     std::vector<std::string> shots;
     for (const auto& [frame, file] : o.screenshots)
       if (frame == f) shots.push_back(file);
-    canvas.set_backend(shots.empty() ? null_backend : video->canvas());
-    session.draw();
-    for (const std::string& file : shots)
-      if (!video->canvas().screenshot(file)) return bad("could not write the screenshot " + file);
-    canvas.set_backend(null_backend);
-    session.finish();
-    // A trace that lost a line is no record of the run: stop at once.
-    if (!session.trace_ok())
-      return bad("could not write the trace to " + trace_name(o.session.trace_path));
-    if (session.rt().game_end_requested()) break;
+    if (shots.empty()) {
+      run.frame();
+      continue;
+    }
+    run.frame(&video->canvas(), [&](long) {
+      for (const std::string& file : shots)
+        if (!video->canvas().screenshot(file)) return "could not write the screenshot " + file;
+      return std::string();
+    });
   }
-  if (!session.trace_end())
-    return bad("could not write the trace to " + trace_name(o.session.trace_path));
-  if (wav && !wav->finish()) return bad("could not write the audio file " + o.audio_path);
+  if (!run.ok() || !run.finish()) return bad(run.error());
   return 0;
 }
 

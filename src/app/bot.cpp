@@ -9,6 +9,7 @@
 #include "players/player.h"
 #include "players/player_touches.h"
 #include "power/power_form.h"
+#include "runtime/fmath.h"
 #include "services/house_interstitial.h"
 
 namespace pel {
@@ -69,7 +70,7 @@ bool disc_touches(double cx, double cy, double r, const Box& b) {
 // A shape turning about (x, y) stays inside the disc through its farthest corner...
 double outer_radius(const Shape& s, double x, double y) {
   double r = 0;
-  for (const Vec2& c : s.corner) r = std::max(r, std::hypot(c.x - x, c.y - y));
+  for (const Vec2& c : s.corner) r = std::max(r, fmath::hypot(c.x - x, c.y - y));
   return r;
 }
 
@@ -79,7 +80,7 @@ double inner_radius(const Shape& s, double x, double y) {
   for (int i = 0; i < 4; ++i) {
     const Vec2& a = s.corner[i];
     const Vec2& b = s.corner[(i + 1) % 4];
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const double len = fmath::hypot(b.x - a.x, b.y - a.y);
     if (len > 0) r = std::min(r, std::abs((b.x - a.x) * (a.y - y) - (a.x - x) * (b.y - a.y)) / len);
   }
   return r;

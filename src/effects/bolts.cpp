@@ -5,6 +5,7 @@
 
 #include "effects/fx_pack.h"
 #include "effects/word_cover.h"
+#include "runtime/fmath.h"
 
 namespace pel {
 
@@ -74,8 +75,8 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
   c.set_color(colour);
   double x = x1, y = y1, a = 1;
   Fork fork;
-  const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
-  for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
+  const int bound = walk_step_bound(fmath::hypot(x2 - x1, y2 - y1), step);
+  for (int i = 0; i < bound && fmath::hypot(x2 - x, y2 - y) > step; ++i) {
     const double t = std::clamp(tolerance(rnd, spread) + turn, -89.0, 89.0);
     const double dir = point_direction(x, y, x2, y2) + t;
     const Vec2 d = along(step, dir);
@@ -87,7 +88,7 @@ void forked(Runtime& rt, double x1, double y1, double x2, double y2, double step
     if (!fork.chosen && rnd.chance(25 / a)) {
       fork.chosen = true;
       fork.from = {x, y};
-      const double reach = 3 * step + rnd.random(std::hypot(x2 - x, y2 - y));
+      const double reach = 3 * step + rnd.random(fmath::hypot(x2 - x, y2 - y));
       fork.to = fork_end(rt, x, y, attractor, reach, dir + tolerance(rnd, 60), reach);
     }
   }
@@ -174,8 +175,9 @@ void path_bolt(Runtime& rt, const Path& path, double step, double width, const P
         fork.chosen = true;
         fork.f = f;
         fork.from = {q.x, q.y};
-        fork.to = fork_end(rt, q.x, q.y, attractor, length, d2 + tolerance(rnd, 60),
-                           3 * step + rnd.random(length * (1 - f)));
+        // Drawn one by one: the order of a call's arguments differs between compilers.
+        const double reach = 3 * step + rnd.random(length * (1 - f));
+        fork.to = fork_end(rt, q.x, q.y, attractor, length, d2 + tolerance(rnd, 60), reach);
         fork.width = 2 * w;
         fork.alpha = a;
       }
@@ -208,8 +210,8 @@ void draw_lightning_simple(Runtime& rt, double x1, double y1, double x2, double 
   const WordCover cover(rt);
   const float found = c.alpha();
   double x = x1, y = y1;
-  const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
-  for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
+  const int bound = walk_step_bound(fmath::hypot(x2 - x1, y2 - y1), step);
+  for (int i = 0; i < bound && fmath::hypot(x2 - x, y2 - y) > step; ++i) {
     const Vec2 d = along(step, point_direction(x, y, x2, y2) + tolerance(rnd, spread));
     c.set_alpha(float(found * cover.open_along(x, y, x + d.x, y + d.y)));
     c.line(x, y, x + d.x, y + d.y, 1.5);
@@ -297,8 +299,9 @@ void draw_lightning_ring(Runtime& rt, double cx, double cy, const Path& path, do
         chosen.f = f;
         chosen.from = {cx + in.x, cy + in.y};
         // Off the tangent by 90 less up to 30 degrees: out of the ring, a little ahead.
+        const double out = rnd.random(reach);
         chosen.to = fork_end(rt, chosen.from.x, chosen.from.y, attractor, reach,
-                             angle + rnd.random(30), rnd.random(reach));
+                             angle + rnd.random(30), out);
         chosen.width = half;
         chosen.alpha = alpha;
       }

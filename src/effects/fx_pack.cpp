@@ -5,6 +5,7 @@
 
 #include "effects/bolt_objects.h"
 #include "effects/fx_rooms.h"
+#include "runtime/fmath.h"
 
 namespace pel {
 
@@ -101,11 +102,11 @@ Color mix_color(Color a, Color b, double t) {
 }
 
 double point_direction(double x1, double y1, double x2, double y2) {
-  return std::atan2(-(y2 - y1), x2 - x1) / kRad;
+  return fmath::atan2(-(y2 - y1), x2 - x1) / kRad;
 }
 
 Vec2 along(double length, double direction) {
-  return {length * std::cos(direction * kRad), -length * std::sin(direction * kRad)};
+  return {length * fmath::cos(direction * kRad), -length * fmath::sin(direction * kRad)};
 }
 
 int walk_step_bound(double distance, double step) {
@@ -120,8 +121,8 @@ void path_random(Random& rnd, double x1, double y1, double x2, double y2, Path& 
   path.clear();
   path.set_closed(false);
   double x = x1, y = y1;
-  const int bound = walk_step_bound(std::hypot(x2 - x1, y2 - y1), step);
-  for (int i = 0; i < bound && std::hypot(x2 - x, y2 - y) > step; ++i) {
+  const int bound = walk_step_bound(fmath::hypot(x2 - x1, y2 - y1), step);
+  for (int i = 0; i < bound && fmath::hypot(x2 - x, y2 - y) > step; ++i) {
     path.add(x, y, tolerance(rnd, spread * step / 30));
     const Vec2 d = along(step, point_direction(x, y, x2, y2) + turn + tolerance(rnd, spread));
     x += d.x;
@@ -248,7 +249,7 @@ Instance* attractor_within(Runtime& rt, KindId kind, double x, double y, double 
   Instance* best = nullptr;
   double best_d = r;
   rt.each(kind, [&](Instance& in) {
-    const double d = std::hypot(in.x - x, in.y - y);
+    const double d = fmath::hypot(in.x - x, in.y - y);
     if (d <= best_d) {
       best_d = d;
       best = &in;

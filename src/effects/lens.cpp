@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/fx_pack.h"
+#include "runtime/fmath.h"
 
 namespace pel {
 
@@ -193,7 +194,7 @@ void draw_magnify_path_circle(Runtime& rt, double cx, double cy, const Path& pat
 void draw_magnify_laser(Runtime& rt, double x1, double y1, double x2, double y2, double width,
                         const LensTexture& tex, double shift, double caps, Color centre, Color edge,
                         double start_alpha, double end_alpha) {
-  if (!(std::hypot(x2 - x1, y2 - y1) > 1)) return;
+  if (!(fmath::hypot(x2 - x1, y2 - y1) > 1)) return;
   const double dir = point_direction(x1, y1, x2, y2);
   const Vec2 a{x1, y1}, b{x2, y2};
   for (double side : {90.0, -90.0}) {

@@ -58,9 +58,11 @@ class OMagnifier : public GameInstance {
   }
   void on_wheel(int delta) override { sides_ += delta; }
   void on_global_pointer_pressed(double, double) override {
+    // Drawn one by one: the order of a call's arguments differs between compilers.
     Random& rnd = rt().random();
-    create_shockwave(rt(), x, y, 0, 100 + rnd.random(400), 2, 0.04, 60, tolerance(rnd, 90),
-                     random_color(rnd), random_color(rnd), random_color(rnd), 1);
+    const Color c3 = random_color(rnd), c2 = random_color(rnd), c1 = random_color(rnd);
+    const double twist = tolerance(rnd, 90), reach = 100 + rnd.random(400);
+    create_shockwave(rt(), x, y, 0, reach, 2, 0.04, 60, twist, c1, c2, c3, 1);
   }
   void on_end_step() override {
     const Vec2 p = pointer_in_room(rt());
@@ -99,8 +101,10 @@ class OExample : public GameInstance {
     const RoomDef& r = rt().room_def();
     const double spin = rnd.chance(2) ? 0 : tolerance(rnd, 60);
     const double twist = rnd.chance(2) ? 0 : tolerance(rnd, 90);
-    create_shockwave(rt(), rnd.random(r.width), rnd.random(r.height), 0, 10 + rnd.random(100), 2,
-                     0.04, spin, twist, random_color(rnd), random_color(rnd), random_color(rnd), 1);
+    const Color c3 = random_color(rnd), c2 = random_color(rnd), c1 = random_color(rnd);
+    const double reach = 10 + rnd.random(100), at_y = rnd.random(r.height),
+                 at_x = rnd.random(r.width);
+    create_shockwave(rt(), at_x, at_y, 0, reach, 2, 0.04, spin, twist, c1, c2, c3, 1);
     set_timer(0, 20);
   }
   void on_draw() override {
@@ -232,7 +236,8 @@ class OLaserTurret : public GameInstance {
     for (Path& path : beams_.paths)
       path_random(rnd, x, y, p.x, p.y, path, 3 * segment_, spread_, curl_);
     set_timer(0, std::max(1, int(recoil_ / 3 + rnd.random(recoil_))));
-    const Vec2 push = along(rnd.random(1), rnd.random(360));
+    const double heading = rnd.random(360);
+    const Vec2 push = along(rnd.random(1), heading);
     hspeed += push.x;
     vspeed += push.y;
   }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -32,7 +34,7 @@ int bolt(Runtime& rt, double x1, double y1, double x2, double y2, double step_mi
     const double s = rnd.chance(2) ? -1 : 1;
     const double u = rnd.unit();
     // Zero at both ends, widest in the middle.
-    const double r = s * (off_min - (off_max - off_min) * u * std::sin(kPi * d / length));
+    const double r = s * (off_min - (off_max - off_min) * u * fmath::sin(kPi * d / length));
     double qx = x2, qy = y2;
     if (d < length) {
       qx = x1 + ax * d + sx * r;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -29,7 +31,7 @@ void draw_glow_text(Canvas& canvas, double x, double y, std::string_view text, d
     double r = ring.radius * scale + 1;
     for (int i = 0; i < kRingCopies; ++i) {
       double a = 2 * kPi * i / kRingCopies;
-      canvas.text_transformed(x + r * std::cos(a), y + r * std::sin(a), text, scale, scale);
+      canvas.text_transformed(x + r * fmath::cos(a), y + r * fmath::sin(a), text, scale, scale);
     }
   }
   canvas.set_blend(BlendMode::kNormal);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -35,7 +37,7 @@ double WordCover::open_at(double x, double y) const {
   for (const CoverBox& b : boxes_) {
     const double dx = std::max({b.x1 - x, 0.0, x - b.x2});
     const double dy = std::max({b.y1 - y, 0.0, y - b.y2});
-    open = std::min(open, std::clamp(std::hypot(dx, dy) / kMargin, 0.0, 1.0));
+    open = std::min(open, std::clamp(fmath::hypot(dx, dy) / kMargin, 0.0, 1.0));
     if (open <= 0) break;
   }
   return open;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -107,7 +109,7 @@ void Canvas::disc(double x, double y, double r, Color center, Color rim) {
     circle.resize(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) {
       const double t = 2 * kPi * i / segments;
-      circle[size_t(i)] = {std::cos(t), std::sin(t)};
+      circle[size_t(i)] = {fmath::cos(t), fmath::sin(t)};
     }
   }
   const float a = clamp_alpha(alpha_);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -49,8 +51,8 @@ Shape make_shape(const PixelBox& box, double x, double y, double xscale, double 
   double local[4][2] = {{l, t}, {r, t}, {r, b}, {l, b}};
   double a = std::fmod(angle, 360.0);
   s.axis_aligned = a == 0;
-  double c = s.axis_aligned ? 1 : std::cos(a * kDegToRad);
-  double sn = s.axis_aligned ? 0 : std::sin(a * kDegToRad);
+  double c = s.axis_aligned ? 1 : fmath::cos(a * kDegToRad);
+  double sn = s.axis_aligned ? 0 : fmath::sin(a * kDegToRad);
   for (int i = 0; i < 4; ++i) {
     // Counterclockwise on screen with y down.
     s.corner[i].x = x + local[i][0] * c + local[i][1] * sn;

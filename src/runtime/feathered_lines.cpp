@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -18,7 +20,7 @@ double light_at(double t) {
   const double core_edge = 1 / FeatheredLines::kReach;
   const double ramp = 0.5 * core_edge;  // anti-aliased edge of the core
   const double core = std::clamp((core_edge - t) / ramp + 0.5, 0.0, 1.0);
-  const double halo = t >= 1 ? 0 : 0.4 * std::pow(1 - t, 2.5);
+  const double halo = t >= 1 ? 0 : 0.4 * fmath::pow(1 - t, 2.5);
   return core + (1 - core) * halo;
 }
 

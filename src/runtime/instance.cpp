@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/fmath.h"
 #include "runtime/runtime.h"
 
 namespace pel {
@@ -43,14 +44,14 @@ double Instance::speed() const {
 
 double Instance::direction() const {
   if (hspeed == 0 && vspeed == 0) return last_direction_;
-  double d = std::atan2(-vspeed, hspeed) / kDegToRad;
+  double d = fmath::atan2(-vspeed, hspeed) / kDegToRad;
   return d < 0 ? d + 360 : d;
 }
 
 void Instance::set_motion(double s, double d) {
   last_direction_ = d;
-  hspeed = s * std::cos(d * kDegToRad);
-  vspeed = -s * std::sin(d * kDegToRad);
+  hspeed = s * fmath::cos(d * kDegToRad);
+  vspeed = -s * fmath::sin(d * kDegToRad);
 }
 
 void Instance::set_speed(double s) {

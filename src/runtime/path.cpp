@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -71,7 +73,7 @@ void Path::flatten() const {
   double total = 0;
   run_.push_back(0);
   for (size_t i = 1; i < line_.size(); ++i) {
-    total += std::hypot(line_[i].x - line_[i - 1].x, line_[i].y - line_[i - 1].y);
+    total += fmath::hypot(line_[i].x - line_[i - 1].x, line_[i].y - line_[i - 1].y);
     run_.push_back(total);
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -468,8 +470,8 @@ void Runtime::run_motion() {
     if (in.gravity != 0) {
       if (!(in.gravity_direction == turned)) {
         turned = in.gravity_direction;
-        cos_turn = std::cos(turned * kDegToRad);
-        sin_turn = std::sin(turned * kDegToRad);
+        cos_turn = fmath::cos(turned * kDegToRad);
+        sin_turn = fmath::sin(turned * kDegToRad);
       }
       in.hspeed += in.gravity * cos_turn;
       in.vspeed -= in.gravity * sin_turn;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/fmath.h"
 #include "screens/button_look.h"
 
 namespace pel {
@@ -72,7 +73,7 @@ class MenuFocus : public Instance {
     c.set_blend(BlendMode::kAdditive);
     c.set_color(kRingColor);
     // A slow breath, so the ring reads as alive rather than as a frame drawn on.
-    c.set_alpha(float(0.75 + 0.25 * std::sin(double(rt().frame()) * 0.12)));
+    c.set_alpha(float(0.75 + 0.25 * fmath::sin(double(rt().frame()) * 0.12)));
     draw_ring(c, b->box);
     c.set_alpha(1);
     c.set_color(kWhite);
@@ -174,7 +175,7 @@ class MenuFocus : public Instance {
     for (const auto& k : corners)
       for (int s = 0; s <= kArcSteps; ++s) {
         const double a = k[2] + 0.5 * std::numbers::pi * s / kArcSteps;
-        points.push_back({k[0] + rad * std::cos(a), k[1] + rad * std::sin(a)});
+        points.push_back({k[0] + rad * fmath::cos(a), k[1] + rad * fmath::sin(a)});
       }
     LineBatch batch(c);
     for (size_t i = 0; i < points.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "effects/screen_text.h"
 #include "game/player_settings.h"
+#include "runtime/fmath.h"
 #include "services/panel.h"
 
 namespace pel {
@@ -166,7 +167,7 @@ void SettingsScreen::on_key_pressed(Key key) {
 }
 
 void SettingsScreen::on_screen_tap(double x, double y) {
-  if (std::hypot(x - kCloseX, y - kCloseY) <= kCloseRadius + 8) {
+  if (fmath::hypot(x - kCloseX, y - kCloseY) <= kCloseRadius + 8) {
     close();
     return;
   }

@@ -7,6 +7,7 @@
 #include "effects/lightning.h"
 #include "effects/screen_text.h"
 #include "game/services.h"
+#include "runtime/fmath.h"
 #include "services/panel.h"
 
 namespace pel {
@@ -56,7 +57,7 @@ bool HouseInterstitial::closable() const {
 }
 
 void HouseInterstitial::on_screen_tap(double x, double y) {
-  if (closable() && std::hypot(x - kCloseX, y - kCloseY) <= kCloseR + 24) close_ad();
+  if (closable() && fmath::hypot(x - kCloseX, y - kCloseY) <= kCloseR + 24) close_ad();
 }
 
 void HouseInterstitial::on_back() {
@@ -87,10 +88,10 @@ void HouseInterstitial::on_draw_gui() {
 
   // The pair and its bolt, as in play, breathing apart and together, under the power pickup.
   const double pair_y = kCard.top + 420;
-  const double spread = 110 + 30 * std::sin(shown_frames() * 0.05);
+  const double spread = 110 + 30 * fmath::sin(shown_frames() * 0.05);
   c.set_blend(BlendMode::kNormal);
   if (PictureId power = rt().pictures().find("spr_power"); power != kNoPicture)
-    c.picture(power, 0, 360, kCard.top + 300 + 8 * std::sin(shown_frames() * 0.08), 1.6, 1.6);
+    c.picture(power, 0, 360, kCard.top + 300 + 8 * fmath::sin(shown_frames() * 0.08), 1.6, 1.6);
   const PictureId left = rt().pictures().find("spr_player_left");
   const PictureId right = rt().pictures().find("spr_player_right");
   if (left != kNoPicture && right != kNoPicture) {

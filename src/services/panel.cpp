@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/fmath.h"
+
 namespace pel {
 
 namespace {
@@ -24,8 +26,8 @@ std::vector<Vec2> round_path(Box b, double radius, double out) {
     const double start = -90.0 + 90.0 * corner;
     for (int i = 0; i <= kCornerSteps; ++i) {
       double a = (start + 90.0 * i / kCornerSteps) * kPi / 180;
-      path.push_back({centres[corner].x + (radius + out) * std::cos(a),
-                      centres[corner].y + (radius + out) * std::sin(a)});
+      path.push_back({centres[corner].x + (radius + out) * fmath::cos(a),
+                      centres[corner].y + (radius + out) * fmath::sin(a)});
     }
   }
   return path;
@@ -122,8 +124,8 @@ void progress_ring(Canvas& c, double x, double y, double radius, double fraction
     c.set_alpha(float(pass == 0 ? 0.18 * alpha : 0.9 * alpha));
     for (int i = 0; i < steps; ++i) {
       double a0 = -kPi / 2 + 2 * kPi * i / kSteps, a1 = -kPi / 2 + 2 * kPi * (i + 1) / kSteps;
-      c.line(x + radius * std::cos(a0), y + radius * std::sin(a0), x + radius * std::cos(a1),
-             y + radius * std::sin(a1), 4);
+      c.line(x + radius * fmath::cos(a0), y + radius * fmath::sin(a0), x + radius * fmath::cos(a1),
+             y + radius * fmath::sin(a1), 4);
     }
   }
   c.set_blend(BlendMode::kNormal);

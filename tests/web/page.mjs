@@ -47,11 +47,15 @@ export async function open(base, query, size = phone) {
 // ratio, `size.insets` a notched phone's safe-area insets.
 export async function attach(tab, base, query, size = phone) {
   tab.trace = [];
+  tab.lines = [];  // as the page printed them
   tab.errors = [];
   tab.on((method, p) => {
     if (method === 'Runtime.consoleAPICalled') {
       const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
-      if (text.startsWith('trace ')) tab.trace.push(JSON.parse(text.slice(6)));
+      if (text.startsWith('trace ')) {
+        tab.lines.push(text.slice(6));
+        tab.trace.push(JSON.parse(text.slice(6)));
+      }
       if (p.type === 'error') tab.errors.push(text);
     }
     if (method === 'Runtime.exceptionThrown') tab.errors.push(JSON.stringify(p.exceptionDetails));

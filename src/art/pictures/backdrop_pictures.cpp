@@ -6,6 +6,7 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "runtime/fmath.h"
 #include "runtime/types.h"
 
 namespace pel::art {
@@ -82,7 +83,7 @@ void add_star(Image& img, float sx, float sy, float radius, Rgb c) {
   for (int y = std::max(0, y0); y < std::min(kScreenH, y0 + 7); ++y)
     for (int x = std::max(0, x0); x < std::min(kScreenW, x0 + 7); ++x) {
       const float dx = float(x) + 0.5f - sx, dy = float(y) + 0.5f - sy;
-      const float k = std::exp(-(dx * dx + dy * dy) / (radius * radius));
+      const float k = fmath::exp(-(dx * dx + dy * dy) / (radius * radius));
       uint8_t* p = img.at(x, y);
       const float add[3] = {c.r * k, c.g * k, c.b * k};
       for (int ch = 0; ch < 3; ++ch)
@@ -97,7 +98,7 @@ Image night() {
   std::vector<float> column_glow(kScreenW), vignette(kScreenW);
   for (int x = 0; x < kScreenW; ++x) {
     const float u = (float(x) + 0.5f - kCentreX) / kCentreX;
-    column_glow[size_t(x)] = 0.45f + 0.55f * std::exp(-u * u * 1.6f);
+    column_glow[size_t(x)] = 0.45f + 0.55f * fmath::exp(-u * u * 1.6f);
     vignette[size_t(x)] = 1.f - 0.22f * u * u;
   }
   const Rgb glow_colour{11, 15, 44};
@@ -109,8 +110,8 @@ Image night() {
     const Rgb sky = sky_row(fy);
     const float dy = fy - kHorizonY;
     // Wide haze over the floor line, a little taller above it than below.
-    const float haze = std::exp(-dy * dy / (dy < 0 ? 2 * 80.f * 80.f : 2 * 55.f * 55.f));
-    const float line = std::exp(-dy * dy / 2.f) * 0.7f + std::exp(-dy * dy / 40.f) * 0.3f;
+    const float haze = fmath::exp(-dy * dy / (dy < 0 ? 2 * 80.f * 80.f : 2 * 55.f * 55.f));
+    const float line = fmath::exp(-dy * dy / 2.f) * 0.7f + fmath::exp(-dy * dy / 40.f) * 0.3f;
     const GridRow grid(fy);
     for (int x = 0; x < kScreenW; ++x) {
       const float fx = float(x) + 0.5f;
@@ -131,8 +132,8 @@ Image night() {
   // A few dim stars, thinning out towards the haze.
   for (uint32_t i = 0; i < 90; ++i) {
     const float sx = hash01(i * 4 + 1) * kScreenW;
-    const float sy = std::pow(hash01(i * 4 + 2), 1.3f) * (kHorizonY - 90);
-    const float bright = 28 + 80 * std::pow(hash01(i * 4 + 3), 3.f);
+    const float sy = fmath::pow(hash01(i * 4 + 2), 1.3f) * (kHorizonY - 90);
+    const float bright = 28 + 80 * fmath::pow(hash01(i * 4 + 3), 3.f);
     const float dim_low = 1.f - 0.6f * smoothstep(500, kHorizonY - 90, sy);
     const float warm = hash01(i * 4 + 4);
     const Rgb tint = warm < 0.2f ? Rgb{1.0f, 0.85f, 0.8f} : Rgb{0.75f, 0.85f, 1.0f};

@@ -9,6 +9,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/solid.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -21,15 +22,15 @@ float smooth_min(float a, float b, float k) {
 
 // A blade from a circle of radius ra at a to one of radius rb at b, its sides tangent to both.
 Shape tapered(Point a, float ra, Point b, float rb) {
-  const float len = std::hypot(b.x - a.x, b.y - a.y);
+  const float len = fmath::hypot(b.x - a.x, b.y - a.y);
   const float ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
   const float slope = (ra - rb) / len, cosine = std::sqrt(1 - slope * slope);
   return [=](float x, float y) {
     const float along = (x - a.x) * ux + (y - a.y) * uy;
     const float across = std::abs((x - a.x) * uy - (y - a.y) * ux);
     const float k = -across * slope + along * cosine;
-    if (k < 0) return std::hypot(across, along) - ra;
-    if (k > cosine * len) return std::hypot(across, along - len) - rb;
+    if (k < 0) return fmath::hypot(across, along) - ra;
+    if (k > cosine * len) return fmath::hypot(across, along - len) - rb;
     return across * cosine + along * slope - ra;
   };
 }
@@ -193,7 +194,8 @@ Picture pulsing_square() {
   const Image dim = solid.shade(kSeafoam), lit = solid.shade(kSeafoamLit);
   std::vector<Image> frames;
   for (int f = 0; f < kPulseFrames; ++f)
-    add_frame(frames, between(dim, lit, 0.5f - 0.5f * std::cos(2 * kPi * float(f) / kPulseFrames)));
+    add_frame(frames,
+              between(dim, lit, 0.5f - 0.5f * fmath::cos(2 * kPi * float(f) / kPulseFrames)));
   return centred("spr_collision_sq31", std::move(frames), p);
 }
 

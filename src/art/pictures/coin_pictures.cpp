@@ -9,6 +9,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/solid.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -137,7 +138,7 @@ class Coin {
     // Gloss: a soft oval at the upper left, turned along the light.
     const float u = (dx + 18) * 0.7071f - (dy + 20) * 0.7071f;
     const float v = (dx + 18) * 0.7071f + (dy + 20) * 0.7071f;
-    s.shine = 0.42f * std::exp(-(u * u) / 300.f - (v * v) / 70.f);
+    s.shine = 0.42f * fmath::exp(-(u * u) / 300.f - (v * v) / 70.f);
     s.hot = coverage(depth - 1.1f);
     return s;
   }
@@ -185,7 +186,7 @@ class Radial {
  private:
   static constexpr int kReach = 3;
   static float turn_of(float dx, float dy) {
-    const float t = std::atan2(dy, dx);
+    const float t = fmath::atan2(dy, dx);
     return t < 0 ? t + 2 * kPi : t;
   }
 
@@ -199,7 +200,7 @@ Shape star(int points, float outer, float inner) {
   for (int i = 0; i < 2 * points; ++i) {
     const float a = float(i) * kPi / float(points);
     const float r = i % 2 ? inner : outer;
-    v.push_back({kCoin.cx + r * std::sin(a), kCoin.cy - r * std::cos(a)});
+    v.push_back({kCoin.cx + r * fmath::sin(a), kCoin.cy - r * fmath::cos(a)});
   }
   const Radial shape(std::move(v));
   return [shape](float x, float y) { return shape(x, y) - 1; };
@@ -231,9 +232,10 @@ Shape saw_edge() {
   Polygon v;
   for (int i = 0; i < kTeeth; ++i) {
     const float a = 2 * kPi * float(i) / kTeeth;
-    v.push_back({kCoin.cx + kRadius * std::cos(a), kCoin.cy + kRadius * std::sin(a)});
+    v.push_back({kCoin.cx + kRadius * fmath::cos(a), kCoin.cy + kRadius * fmath::sin(a)});
     const float b = a + 2 * kPi * 0.8f / kTeeth;
-    v.push_back({kCoin.cx + (kRadius - 6) * std::cos(b), kCoin.cy + (kRadius - 6) * std::sin(b)});
+    v.push_back(
+        {kCoin.cx + (kRadius - 6) * fmath::cos(b), kCoin.cy + (kRadius - 6) * fmath::sin(b)});
   }
   return Radial(std::move(v));
 }
@@ -244,7 +246,7 @@ Picture deadly_coin(const char* name, const Shape& edge, const Shape& mark) {
   const Coin coin(edge, {mark, false});
   std::vector<Image> frames;
   for (int f = 0; f < kDeadlyImages; ++f) {
-    const float pulse = 0.5f - 0.5f * std::cos(2 * kPi * float(f) / kDeadlyImages);
+    const float pulse = 0.5f - 0.5f * fmath::cos(2 * kPi * float(f) / kDeadlyImages);
     add_frame(frames, coin.shade({kRedMetal, rgb255(120, 0, 10), 0.45f + 0.55f * pulse,
                                   0.85f + 0.45f * pulse}));
   }

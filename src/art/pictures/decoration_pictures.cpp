@@ -9,6 +9,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/solid.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -102,9 +103,9 @@ Picture gem() {
       }
       t.seam = coverage(t.seam - 0.5f) * coverage(sd + 1.5f);
       const float sx = px - (kGem.cx - 7), sy = py - (kGem.body.top + 9);
-      t.twinkle = std::exp(-(sx * sx + sy * sy) / 6.f) +
-                  0.6f * std::exp(-std::abs(sx) / 1.2f - sy * sy / 40.f) +
-                  0.6f * std::exp(-std::abs(sy) / 1.2f - sx * sx / 40.f);
+      t.twinkle = fmath::exp(-(sx * sx + sy * sy) / 6.f) +
+                  0.6f * fmath::exp(-std::abs(sx) / 1.2f - sy * sy / 40.f) +
+                  0.6f * fmath::exp(-std::abs(sy) / 1.2f - sx * sx / 40.f);
       texels.push_back(t);
     }
   std::vector<Image> frames;
@@ -114,10 +115,10 @@ Picture gem() {
     for (size_t i = 0; i < 6; ++i) {
       // Facets in order from left to right, the lower ones a little behind the upper ones.
       const float place = (float(i % 3) + (i < 3 ? 0.f : 0.5f)) / 3.f;
-      const float c = std::cos(2 * kPi * (phase - place));
+      const float c = fmath::cos(2 * kPi * (phase - place));
       lit[i] = 0.62f + 0.38f * c * c * c * c * (c > 0 ? 1.f : 0.f);
     }
-    const float twinkle = std::pow(0.5f + 0.5f * std::cos(2 * kPi * phase), 3.f);
+    const float twinkle = fmath::pow(0.5f + 0.5f * fmath::cos(2 * kPi * phase), 3.f);
     Layer layer(kGem.w, kGem.h);
     for (int y = 0; y < kGem.h; ++y)
       for (int x = 0; x < kGem.w; ++x) {

@@ -7,6 +7,7 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "runtime/fmath.h"
 #include "runtime/types.h"
 
 namespace pel::art {
@@ -34,8 +35,8 @@ uint8_t to_byte(float v) {
 // The flash colour and strength at a distance d from the pair: a white-hot centre, pink
 // around it and a faint violet-pink veil that still reaches every corner.
 Rgba flash_at(float d) {
-  const float hot = std::exp(-std::pow(d / 150.f, 2.f));
-  const float wide = std::exp(-std::pow(d / 430.f, 2.f));
+  const float hot = fmath::exp(-fmath::pow(d / 150.f, 2.f));
+  const float wide = fmath::exp(-fmath::pow(d / 430.f, 2.f));
   const Rgba veil = rgb255(215, 120, 225), pink = rgb255(255, 165, 215);
   Rgba c = mix(mix(veil, pink, wide), rgb255(255, 250, 252), hot);
   c.a = 0.15f + 0.45f * wide + 0.4f * hot;
@@ -146,8 +147,8 @@ Image speed_line() {
   constexpr int kW = 3, kH = 160;
   Layer layer(kW, kH);
   paint(layer, [&](float x, float y) {
-    const float along = std::pow(std::sin(3.14159265f * y / kH), 1.4f);
-    const float across = std::exp(-std::pow((x - kW * 0.5f) / 0.9f, 2.f));
+    const float along = fmath::pow(fmath::sin(3.14159265f * y / kH), 1.4f);
+    const float across = fmath::exp(-fmath::pow((x - kW * 0.5f) / 0.9f, 2.f));
     Rgba c = mix(rgb255(80, 140, 255), rgb255(225, 238, 255), across * along);
     c.a = along * (0.2f + 0.55f * across);
     return c;

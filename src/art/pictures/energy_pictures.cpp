@@ -12,6 +12,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/solid.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -153,13 +154,13 @@ void add_barriers(PictureBank& bank) {
   flow.pattern = [=](float u, float y) {
     const float dy = y - p.cy;
     // Surges of current, one a period.
-    const float surge = 0.5f + 0.5f * std::cos(2 * kPi * u / float(kBarrierPeriod));
-    const float core = std::exp(-dy * dy / 18.f) * (0.45f + 0.55f * surge);
-    const float sheath = std::exp(-dy * dy / 260.f) * (0.15f + 0.35f * surge);
+    const float surge = 0.5f + 0.5f * fmath::cos(2 * kPi * u / float(kBarrierPeriod));
+    const float core = fmath::exp(-dy * dy / 18.f) * (0.45f + 0.55f * surge);
+    const float sheath = fmath::exp(-dy * dy / 260.f) * (0.15f + 0.35f * surge);
     float arcs = 0;
     for (const Bolt& bolt : bolts) {
       const float d = bolt.distance(u, dy);
-      arcs += coverage(d - 0.8f) * 0.9f + 0.3f * std::exp(-d * d / 12.f);
+      arcs += coverage(d - 0.8f) * 0.9f + 0.3f * fmath::exp(-d * d / 12.f);
     }
     const float white = std::min(1.f, core + 0.6f * coverage(std::abs(dy) - 1.5f) * surge);
     const Light l = light_of(mix(plasma, hot, white), std::min(1.f, core + sheath));

@@ -5,6 +5,7 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -21,7 +22,7 @@ Image spark_sphere(int size, float core) {
   Layer layer(size, size);
   const float c = size * 0.5f;
   paint(layer, [&](float x, float y) {
-    const float d = std::hypot(x - c, y - c) / c;
+    const float d = fmath::hypot(x - c, y - c) / c;
     const float a = std::clamp((1.f - d) * core, 0.f, 1.f);
     return fade(kPureWhite, a * a * (3 - 2 * a));
   });
@@ -77,12 +78,12 @@ Image bolt_band() {
   paint(layer, [&](float x, float y) {
     const float v = (y - kH * 0.5f) / (kH * 0.5f);
     // Three filaments wander about the core at their own rates.
-    float lit = std::exp(-v * v * 18.f);
+    float lit = fmath::exp(-v * v * 18.f);
     for (int k = 0; k < 3; ++k) {
-      const float centre = 0.45f * std::sin(x * (0.045f + 0.02f * k) + 1.7f * k) *
-                           std::sin(x * (0.011f + 0.004f * k) + k);
+      const float centre = 0.45f * fmath::sin(x * (0.045f + 0.02f * k) + 1.7f * k) *
+                           fmath::sin(x * (0.011f + 0.004f * k) + k);
       const float d = v - centre;
-      lit += 0.55f * std::exp(-d * d * 260.f);
+      lit += 0.55f * fmath::exp(-d * d * 260.f);
     }
     const float edge = 1.f - v * v;
     return fade(mix(rgb255(150, 190, 255), kPureWhite, std::min(1.f, lit)),

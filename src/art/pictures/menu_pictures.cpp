@@ -10,6 +10,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/neon.h"
 #include "art/pictures/paint.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -143,8 +144,8 @@ Icon play_icon() {
 Icon endless_icon() {
   Polyline loop;
   for (int i = 0; i < 64; ++i) {
-    const float t = 2 * kPi * float(i) / 64, s = std::sin(t);
-    loop.push_back({34 * std::cos(t) / (1 + s * s), 34 * s * std::cos(t) / (1 + s * s)});
+    const float t = 2 * kPi * float(i) / 64, s = fmath::sin(t);
+    loop.push_back({34 * fmath::cos(t) / (1 + s * s), 34 * s * fmath::cos(t) / (1 + s * s)});
   }
   return {{}, {loop}};
 }
@@ -190,7 +191,7 @@ Polyline star(float outer, float inner) {
   Polyline s;
   for (int i = 0; i < 10; ++i) {
     const float a = (90 + 36 * float(i)) * kPi / 180, r = i % 2 ? inner : outer;
-    s.push_back({r * std::cos(a), -r * std::sin(a) + 2});
+    s.push_back({r * fmath::cos(a), -r * fmath::sin(a) + 2});
   }
   return s;
 }
@@ -206,7 +207,7 @@ Icon gear_icon() {
                          {-kHalfTooth, kOuter},
                          {kHalfTooth, kOuter},
                          {2.1f * kHalfTooth, kInner}})
-      rim.push_back({r * std::cos(a + da), r * std::sin(a + da)});
+      rim.push_back({r * fmath::cos(a + da), r * fmath::sin(a + da)});
   }
   return {{arc(0, 0, 10, 10, 0, 360, 24)}, {rim}};
 }
@@ -284,7 +285,7 @@ Picture pill(std::string name, std::string_view label, Rgba colour, float w, flo
 std::vector<float> pulse(int frames, float low, float high) {
   std::vector<float> out;
   for (int i = 0; i < frames; ++i)
-    out.push_back(low + (high - low) * 0.5f * (1 - std::cos(2 * kPi * float(i) / float(frames))));
+    out.push_back(low + (high - low) * 0.5f * (1 - fmath::cos(2 * kPi * float(i) / float(frames))));
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel::art {
 
 namespace {
@@ -89,7 +91,7 @@ Polyline arc(float cx, float cy, float rx, float ry, float a0, float a1, int ste
   Polyline out;
   for (int i = 0; i <= steps; ++i) {
     const float a = (a0 + (a1 - a0) * float(i) / float(steps)) * kPi / 180.f;
-    out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    out.push_back({cx + rx * fmath::cos(a), cy - ry * fmath::sin(a)});
   }
   return out;
 }
@@ -165,7 +167,7 @@ void neon_tube(Layer& layer, const StrokeField& field, const TubeLook& look) {
     const float d = float(i) / kSteps;
     const float g = std::max(d - look.radius, 0.f) / look.glow, h = d / haze_width;
     // Light around the tube adds up and fades out before the field's reach.
-    const float light = b * (0.55f * std::exp(-0.5f * g * g) + 0.2f * std::exp(-0.5f * h * h)) *
+    const float light = b * (0.55f * fmath::exp(-0.5f * g * g) + 0.2f * fmath::exp(-0.5f * h * h)) *
                         (1 - smoothstep(0.7f * reach, reach, d));
     table[i] = {light, coverage(d - look.radius, 1.3f) * (0.55f + 0.45f * lit),
                 coverage(d - look.radius * 0.38f, 1.3f) * lit};

@@ -10,6 +10,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/solid.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -113,7 +114,7 @@ Image eye_frame(const Image& body, int frame) {
   constexpr int kS = 170 + 2 * kSolidMargin;
   constexpr float c = kS * 0.5f;
   const float open = std::min(1.f, float(frame) / 4.f);
-  const float pulse = frame >= 5 ? 0.5f + 0.5f * std::sin(float(frame - 5) / 5.f * 2 * kPi) : 0.f;
+  const float pulse = frame >= 5 ? 0.5f + 0.5f * fmath::sin(float(frame - 5) / 5.f * 2 * kPi) : 0.f;
   const float ry = 3.f + 29.f * open + 4.f * pulse, rx = 34.f + 4.f * pulse;
   const float spin = float(frame) * 9.f * kPi / 180.f;
   Layer layer(kS, kS);
@@ -123,10 +124,10 @@ Image eye_frame(const Image& body, int frame) {
     const float sd_eye = (e - 1.f) * std::min(rx, ry);
     float light = 0.9f * coverage(sd_eye, 1.5f) + (0.35f + 0.35f * pulse) * glow(sd_eye, 10.f);
     // The hot pupil.
-    const float core = std::exp(-(dx * dx + dy * dy) / (120.f + 240.f * open));
+    const float core = fmath::exp(-(dx * dx + dy * dy) / (120.f + 240.f * open));
     // A ring of dashes around the eye, turning as it pulses.
-    const float r = std::hypot(dx, dy), a = std::atan2(dy, dx) + spin;
-    const float dash = smoothstep(0.2f, 0.5f, std::cos(a * 8.f)) * open;
+    const float r = fmath::hypot(dx, dy), a = fmath::atan2(dy, dx) + spin;
+    const float dash = smoothstep(0.2f, 0.5f, fmath::cos(a * 8.f)) * open;
     light += 0.8f * dash * coverage(std::abs(r - 58.f) - 2.f);
     // Chevrons pointing right, toward the middle of the room from the left.
     for (int i = 0; i < 3; ++i) {
@@ -184,7 +185,7 @@ Picture stage_band() {
           1.6f;
       const float core = std::max(coverage(sb), coverage(sc));
       const float a = 0.95f * core + 0.5f * glow(std::min(sb, sc), 5.f) +
-                      0.18f * std::exp(-std::abs(ly) / 12.f);
+                      0.18f * fmath::exp(-std::abs(ly) / 12.f);
       Rgba c = mix(kGold, kPureWhite, core * (0.35f + 0.6f * (strength - 0.6f) / 0.4f));
       return fade(c, std::min(1.f, a * strength));
     });
@@ -242,8 +243,8 @@ Image coin_shard() {
 Image ember() {
   Layer layer(10, 10);
   paint(layer, [](float x, float y) {
-    const float r = std::hypot(x - 5, y - 5);
-    const float a = std::min(1.f, coverage(r - 1.4f, 1.2f) + 0.55f * std::exp(-r * r / 5.f));
+    const float r = fmath::hypot(x - 5, y - 5);
+    const float a = std::min(1.f, coverage(r - 1.4f, 1.2f) + 0.55f * fmath::exp(-r * r / 5.f));
     return fade(mix(kPureWhite, rgb255(255, 200, 240), smoothstep(1, 4, r)), a);
   });
   return layer.image();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/fmath.h"
 #include "runtime/picture.h"
 
 namespace pel::art {
@@ -88,7 +89,7 @@ inline float coverage(float sd, float edge = 1) {
 inline float glow(float sd, float width) {
   if (sd <= 0.f) return 1.f;
   const float t = sd / width;
-  return std::exp(-0.5f * t * t);
+  return fmath::exp(-0.5f * t * t);
 }
 inline float smoothstep(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);

@@ -4,6 +4,7 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -33,9 +34,9 @@ Image star() {
     const auto ray = [&](float along, float across) {
       const float taper = std::max(0.f, 1.f - along / reach);
       const float width = 0.35f + 0.9f * taper;
-      return taper * taper * std::exp(-(across * across) / (width * width));
+      return taper * taper * fmath::exp(-(across * across) / (width * width));
     };
-    const float centre = std::exp(-(dx * dx + dy * dy) / 5.f);
+    const float centre = fmath::exp(-(dx * dx + dy * dy) / 5.f);
     const float a = std::min(1.f, centre + ray(dx, dy) + ray(dy, dx));
     return fade(kPureWhite, a);
   });

@@ -5,6 +5,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/square_geometry.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -33,7 +34,7 @@ Image square_glow(const Palette& pal) {
       layer, body,
       [&](float x, float y) {
         const float depth = std::max(0.f, -body(x, y));
-        const float edge_light = std::exp(-depth / 6.f);
+        const float edge_light = fmath::exp(-depth / 6.f);
         const float top_light = 1.2f - 0.45f * (y - kSquare.top) / kSquareH;
         return fade(pal.body, (0.62f + 0.3f * edge_light) * top_light);
       },
@@ -109,8 +110,8 @@ Image trail(const Palette& pal) {
   Layer layer(kW, kH);
   paint(layer, [&](float, float y) {
     const float v = y / kH;
-    const float body = std::pow(std::sin(3.14159265f * v), 1.6f);
-    const float core = std::exp(-std::pow((v - 0.5f) / 0.16f, 2.f));
+    const float body = fmath::pow(fmath::sin(3.14159265f * v), 1.6f);
+    const float core = fmath::exp(-fmath::pow((v - 0.5f) / 0.16f, 2.f));
     Rgba c = mix(pal.halo, pal.rim, core * 0.6f);
     c.a = 0.75f * body + 0.25f * core;
     return c;
@@ -130,8 +131,8 @@ Image spark_streak(Rgba fringe_colour, float fringe_weight) {
         const float dy = std::abs(y - kH * 0.5f);
         const float thick = 0.35f + 1.0f * t;
         const float length = smoothstep(0.f, 0.85f, t) * (1.f - smoothstep(0.9f, 1.f, t));
-        const float fringe = std::exp(-std::pow(dy / (thick + 0.9f), 2.f)) * length;
-        const float core = std::exp(-std::pow(dy / (thick * 0.55f), 2.f)) * length;
+        const float fringe = fmath::exp(-fmath::pow(dy / (thick + 0.9f), 2.f)) * length;
+        const float core = fmath::exp(-fmath::pow(dy / (thick * 0.55f), 2.f)) * length;
         Rgba c = mix(fringe_colour, kPureWhite, std::min(core * 1.2f, 1.f));
         c.a = std::clamp(fringe_weight * fringe + 0.6f * core, 0.f, 1.f);
         return c;

@@ -9,6 +9,7 @@
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
 #include "art/pictures/square_geometry.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -75,7 +76,7 @@ Image pickup(bool lit) {
   fill(layer, gem, [&](float x, float y) {
     const bool left = x < kPickupC, top = y < kPickupC;
     const float facet = left && top ? 1.f : top ? 0.8f : left ? 0.66f : 0.5f;
-    const float edge = std::exp(std::min(0.f, gem(x, y)) / 3.f);
+    const float edge = fmath::exp(std::min(0.f, gem(x, y)) / 3.f);
     Rgba c = mix(mix(kDeepAmber, kGoldBody, facet), kGoldRim, 0.45f * edge * facet);
     if (!lit) c = mix(c, kDeepAmber, 0.45f);
     return c;
@@ -153,12 +154,12 @@ std::vector<Segment> crack_lines(uint32_t seed) {
     for (int step = 0; step < 7; ++step) {
       const float len = walk.next(6, 10);
       angle += walk.next(-0.6f, 0.6f);
-      const float nx = x + std::cos(angle) * len, ny = y + std::sin(angle) * len;
+      const float nx = x + fmath::cos(angle) * len, ny = y + fmath::sin(angle) * len;
       out.emplace_back(x, y, nx, ny);
       if (walk.next(0, 1) < 0.35f) {
         const float side = angle + (walk.next(0, 1) < 0.5f ? -1.f : 1.f) * walk.next(0.7f, 1.2f);
         const float bl = walk.next(3, 7);
-        out.emplace_back(nx, ny, nx + std::cos(side) * bl, ny + std::sin(side) * bl);
+        out.emplace_back(nx, ny, nx + fmath::cos(side) * bl, ny + fmath::sin(side) * bl);
       }
       x = nx, y = ny;
       if (x < kSquare.left + 3 || x > kSquare.right - 3 || y < kSquare.top + 3 ||
@@ -183,7 +184,7 @@ std::array<Light, kPartCount> square_light(float x, float y, Rgba own_colour,
   }
   if (inside <= 0.f) return l;
   // Tinted glass, lit from its edges and a little more at the top.
-  const float edge_light = std::exp(-std::max(0.f, -sd) / 6.f);
+  const float edge_light = fmath::exp(-std::max(0.f, -sd) / 6.f);
   const float top_light = 1.15f - 0.4f * (y - kSquare.top) / kSquareH;
   const float glass = inside * (0.66f + 0.3f * edge_light) * top_light;
   l[kBody].add(kGoldBody, glass);
@@ -215,7 +216,7 @@ PartWeights weights_for(int image) {
     k[kHalo] = k[kBody] = k[kCore] = k[kRim] = 1;
     return k;
   }
-  const float w = std::pow(std::sin(kPi * float(image) / float(kEndingFrames + 1)), 2.f);
+  const float w = fmath::pow(fmath::sin(kPi * float(image) / float(kEndingFrames + 1)), 2.f);
   const float flicker = (image == 3 || image == 6) ? 0.55f : 1.f;
   const float cool = std::min(1.f, 0.7f * w / flicker);
   k[kHalo] = flicker * (1 - 0.7f * w);
@@ -324,10 +325,10 @@ Picture countdown() {
       const float off = std::abs(std::sqrt(dx * dx + dy * dy) - kRingR);
       RingPixel p;
       p.index = size_t(y) * kCounterSize + size_t(x);
-      p.turn = std::atan2(dx, -dy) / (2 * kPi);
+      p.turn = fmath::atan2(dx, -dy) / (2 * kPi);
       if (p.turn < 0) p.turn += 1;
       p.band = coverage(off - 1.6f);
-      p.glow = std::exp(-0.5f * std::pow(off / 3.f, 2.f));
+      p.glow = fmath::exp(-0.5f * fmath::pow(off / 3.f, 2.f));
       p.dx = dx;
       p.dy = dy;
       p.rest.add(kTrack, p.band);
@@ -355,9 +356,9 @@ Picture countdown() {
     const float ending = float(std::max(0, image - kCounterEndingFrom));
     const float warm = smoothstep(0.f, 24.f, ending);
     const Rgba arc_colour = mix(kGoldRim, rgb255(255, 120, 30), warm);
-    const float pulse = ending > 0.f ? 0.6f + 0.4f * std::cos(2 * kPi * ending / 18.f) : 1.f;
-    const float head_x = std::sin(2 * kPi * spent) * kRingR;
-    const float head_y = -std::cos(2 * kPi * spent) * kRingR;
+    const float pulse = ending > 0.f ? 0.6f + 0.4f * fmath::cos(2 * kPi * ending / 18.f) : 1.f;
+    const float head_x = fmath::sin(2 * kPi * spent) * kRingR;
+    const float head_y = -fmath::cos(2 * kPi * spent) * kRingR;
     const bool last = image + 1 == kCounterImages;
     const auto redo = [&](Image& img, const RingPixel& p) {
       const float hx = p.dx - head_x, hy = p.dy - head_y;
@@ -369,7 +370,7 @@ Picture countdown() {
         const float tx = p.dx, ty = p.dy + kRingR;
         const float d = std::sqrt(std::min(head2, tx * tx + ty * ty));
         band = coverage(d - 1.6f);
-        soft = d < kRingReach ? std::exp(-0.5f * d * d / 9.f) : 0.f;
+        soft = d < kRingReach ? fmath::exp(-0.5f * d * d / 9.f) : 0.f;
       }
       const float spark = last ? 0.f : 1.f / (1.f + head2 / 6.f);
       Light l = p.rest;

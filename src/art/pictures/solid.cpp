@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "art/pictures/groups.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
@@ -43,7 +44,7 @@ Polygon inset(const Polygon& v, float r) {
   for (size_t i = 0; i < v.size(); ++i) {
     const Point& p = v[i];
     const Point& q = v[(i + 1) % v.size()];
-    const float len = std::hypot(q.x - p.x, q.y - p.y);
+    const float len = fmath::hypot(q.x - p.x, q.y - p.y);
     Point d{(q.x - p.x) / len, (q.y - p.y) / len};
     Point n{-d.y, d.x};
     if (n.x * (c.x - p.x) + n.y * (c.y - p.y) < 0) n = {-n.x, -n.y};
@@ -107,10 +108,10 @@ SolidSample sample_at(float x, float y, int w, int h, const Shape& body, const N
   if (s.body <= 0) return s;
   const float depth = std::max(0.f, -sd);
   const float base = 0.3f + 0.22f * (1 - y / float(h));
-  s.light = base + (1 - base) * 0.72f * std::exp(-depth / 9.f);
-  s.grain = 0.93f + 0.07f * (0.5f + 0.5f * std::sin((x + y) * 0.33f)) * smoothstep(8, 16, depth);
+  s.light = base + (1 - base) * 0.72f * fmath::exp(-depth / 9.f);
+  s.grain = 0.93f + 0.07f * (0.5f + 0.5f * fmath::sin((x + y) * 0.33f)) * smoothstep(8, 16, depth);
   if (finish.hazard)
-    s.hazard = 0.4f * smoothstep(-0.15f, 0.15f, std::sin((x - y) * 2 * kPi / 30)) *
+    s.hazard = 0.4f * smoothstep(-0.15f, 0.15f, fmath::sin((x - y) * 2 * kPi / 30)) *
                smoothstep(9, 13, depth);
   for (const Shape* lamp : finish.lamps) {
     const float d = (*lamp)(x, y);

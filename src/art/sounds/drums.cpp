@@ -3,13 +3,15 @@
 #include <array>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel::art {
 
 namespace {
 
 // Decay factor per sample for a level that falls to 1/e in `seconds`.
 float decay_per_sample(float seconds) {
-  return std::exp(-1.0f / (seconds * kRate));
+  return fmath::exp(-1.0f / (seconds * kRate));
 }
 
 Samples finish(Samples s) {
@@ -33,7 +35,8 @@ Samples kick(const Kit& kit) {
   for (size_t i = 0; i < s.size(); ++i) {
     float hz = kit.kick_hz * (1 + pitch);
     float t = float(i) / width;
-    float x = sine(body.next(hz / kRate)) * std::exp(-t * t) + click_tone.low(noise.next()) * click;
+    float x =
+        sine(body.next(hz / kRate)) * fmath::exp(-t * t) + click_tone.low(noise.next()) * click;
     s[i] = soft_clip(1.6f * x);
     pitch *= pitch_fall;
     click *= click_fall;
@@ -79,7 +82,7 @@ Samples clap(const Kit& kit) {
       float dt = t - kBursts[b];
       if (dt < 0) continue;
       float fall = b + 1 == kBursts.size() ? tail_fall : burst_fall;
-      env = std::max(env, std::pow(fall, dt * kRate));
+      env = std::max(env, fmath::pow(fall, dt * kRate));
     }
     float n = noise.next();
     s[i] = (tone.band(n) * 1.4f + air.high(n) * 0.35f) * env;

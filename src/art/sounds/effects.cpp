@@ -6,13 +6,14 @@
 
 #include "art/sounds/drums.h"
 #include "art/sounds/patch.h"
+#include "runtime/fmath.h"
 
 namespace pel::art {
 
 namespace {
 
 float falloff(float seconds) {
-  return std::exp(-1.0f / (seconds * kRate));
+  return fmath::exp(-1.0f / (seconds * kRate));
 }
 
 // Scaled to its peak level, then down further if its loudest moment would still stand out.
@@ -216,7 +217,7 @@ Samples powerup() {
   const float rise = 0.45f;
   for (size_t i = 0; i < s.size(); ++i) {
     float t = float(i) / kRate;
-    float hz = 220 * std::exp2(3 * std::min(1.0f, t / rise));
+    float hz = 220 * fmath::exp2(3 * std::min(1.0f, t / rise));
     if (i % 16 == 0) tone.set(hz * 4, 0.2f);
     float x = square(a.next(hz / kRate), hz / kRate, 0.25f) +
               0.4f * saw(b.next(hz * 1.5f / kRate), hz * 1.5f / kRate);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel::art {
 
 namespace {
@@ -25,17 +27,17 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
   std::array<Phasor, kMaxUnison> osc{};
   for (int v = 0; v < voices; ++v) {
     float spread = voices == 1 ? 0.0f : 2.0f * float(v) / float(voices - 1) - 1.0f;
-    ratio[size_t(v)] = std::exp2(patch.detune_cents * spread / 1200.0f);
+    ratio[size_t(v)] = fmath::exp2(patch.detune_cents * spread / 1200.0f);
     osc[size_t(v)] = Phasor(voices == 1 ? 0.0f : noise.uniform());
   }
   const float voice_gain = 1.0f / std::sqrt(float(voices));
   const bool band_limited = patch.saw != 0 || patch.square != 0;
   Phasor sub_osc, sine_osc, fm_osc, lfo;
 
-  const float bend_coef = std::exp(-1.0f / std::max(1.0f, patch.bend_time * kRate));
-  const float cut_coef = std::exp(-1.0f / std::max(1.0f, patch.cutoff_decay * kRate));
+  const float bend_coef = fmath::exp(-1.0f / std::max(1.0f, patch.bend_time * kRate));
+  const float cut_coef = fmath::exp(-1.0f / std::max(1.0f, patch.cutoff_decay * kRate));
   const float fm_depth = patch.fm_index / (2 * kPi);  // the index is in radians, phases in cycles
-  const float fm_coef = std::exp(-1.0f / std::max(1.0f, patch.fm_decay * kRate));
+  const float fm_coef = fmath::exp(-1.0f / std::max(1.0f, patch.fm_decay * kRate));
   const float vib_ramp = 1.0f / std::max(1.0f, 0.3f * kRate);
   const int vib_start = to_samples(patch.vibrato_delay);
   float bend = patch.bend, cut_env = velocity, fm_env = 1, vib_depth = 0;
@@ -51,7 +53,7 @@ Samples play(const Patch& patch, float hz, float hold, float velocity, uint32_t 
         semis += vib_depth * patch.vibrato_cents / 100.0f *
                  sine(lfo.next(patch.vibrato_hz * kControlEvery / kRate));
       }
-      float f = hz * std::exp2(semis / 12.0f);
+      float f = hz * fmath::exp2(semis / 12.0f);
       step = std::min(0.45f, f / kRate);
       if (filtered)
         filter.set(patch.cutoff + patch.key_track * f + patch.cutoff_env * cut_env,

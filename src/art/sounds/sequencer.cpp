@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel::art {
 
 Loop::Loop(float bpm, int bars, float swing)
@@ -64,7 +66,7 @@ void loop_echo(Samples& loop, int delay, float feedback, float wet, float dampin
   };
   // Run the end of the loop first, long enough for older echoes to fade below -80 dB, so
   // the echoes that cross the end are already in the line when the real pass starts.
-  const int repeats = feedback > 0 ? int(std::ceil(std::log(1e-4f) / std::log(feedback))) : 1;
+  const int repeats = feedback > 0 ? int(std::ceil(fmath::log(1e-4f) / fmath::log(feedback))) : 1;
   const size_t warm = std::min(loop.size(), size_t(delay) * size_t(repeats + 1));
   for (size_t i = loop.size() - warm; i < loop.size(); ++i) step(loop[i]);
   for (float& x : loop) x += wet * step(x);
@@ -124,7 +126,7 @@ void settle_seam(Samples& loop, Samples* other) {
     if (!s) continue;
     std::rotate(s->begin(), s->begin() + ((best % n + n) % n), s->end());
     for (int i = 0; i < soften; ++i) {
-      float w = 0.5f - 0.5f * std::cos(kPi * float(i) / float(soften));
+      float w = 0.5f - 0.5f * fmath::cos(kPi * float(i) / float(soften));
       (*s)[size_t(i)] *= w;
       (*s)[size_t(n - 1 - i)] *= w;
     }

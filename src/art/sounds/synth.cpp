@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
+
 namespace pel::art {
 
 namespace {
@@ -11,13 +13,13 @@ namespace {
 // (aimed 5% past it) after `seconds`.
 float curve_coef(float seconds) {
   float n = std::max(1.0f, seconds * kRate);
-  return 1 - std::exp(-3.0445f / n);
+  return 1 - fmath::exp(-3.0445f / n);
 }
 
 }  // namespace
 
 float midi_hz(float note) {
-  return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+  return 440.0f * fmath::exp2((note - 69.0f) / 12.0f);
 }
 
 int to_samples(float seconds) {
@@ -33,11 +35,11 @@ Envelope::Envelope(const Adsr& shape, float hold)
       hold_left_(to_samples(hold)) {}
 
 void OnePole::set(float cutoff_hz) {
-  coef_ = 1 - std::exp(-2 * kPi * std::clamp(cutoff_hz, 1.0f, kRate * 0.49f) / kRate);
+  coef_ = 1 - fmath::exp(-2 * kPi * std::clamp(cutoff_hz, 1.0f, kRate * 0.49f) / kRate);
 }
 
 void Svf::set(float cutoff_hz, float resonance) {
-  float g = std::tan(kPi * std::clamp(cutoff_hz, 10.0f, kRate * 0.45f) / kRate);
+  float g = fmath::tan(kPi * std::clamp(cutoff_hz, 10.0f, kRate * 0.45f) / kRate);
   k_ = 2 - 2 * std::clamp(resonance, 0.0f, 0.98f);
   a1_ = 1 / (1 + g * (g + k_));
   a2_ = g * a1_;
@@ -69,9 +71,9 @@ void fade_edges(Samples& s, float in_seconds, float out_seconds) {
   int in = std::min(n, std::max(1, to_samples(in_seconds)));
   int out = std::min(n, std::max(1, to_samples(out_seconds)));
   // The first and last samples land on exactly zero.
-  for (int i = 0; i < in; ++i) s[size_t(i)] *= 0.5f - 0.5f * std::cos(kPi * float(i) / float(in));
+  for (int i = 0; i < in; ++i) s[size_t(i)] *= 0.5f - 0.5f * fmath::cos(kPi * float(i) / float(in));
   for (int i = 0; i < out; ++i)
-    s[size_t(n - 1 - i)] *= 0.5f - 0.5f * std::cos(kPi * float(i) / float(out));
+    s[size_t(n - 1 - i)] *= 0.5f - 0.5f * fmath::cos(kPi * float(i) / float(out));
 }
 
 void mix_into(Samples& dst, const Samples& src, int at, float gain) {

@@ -6,6 +6,7 @@
 
 #include "platform/sdl/png_file.h"
 #include "runtime/background_work.h"
+#include "runtime/fmath.h"
 
 namespace pel {
 
@@ -448,7 +449,7 @@ void SdlCanvasBackend::begin_world(const View& view) {
   // Room point -> turned about the view's centre -> stretched onto the port, centre to centre.
   // The turn is in the vertices, so the window and the world target show the same pixels.
   double kx = tw / std::max(view.w, 1e-6), ky = th / std::max(view.h, 1e-6);
-  double rad = view.angle * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
+  double rad = view.angle * kPi / 180.0, c = fmath::cos(rad), s = fmath::sin(rad);
   double cx = view.x + view.w / 2, cy = view.y + view.h / 2;
   Transform& t = world_xf_;
   t.a = float(kx * c);
@@ -612,8 +613,8 @@ void turned_box(float w, float h, float ox, float oy, float xscale, float yscale
   const float local[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
   float c = 1, s = 0;
   if (angle != 0) {
-    c = std::cos(angle * kPi / 180);
-    s = std::sin(angle * kPi / 180);
+    c = fmath::cos(angle * kPi / 180);
+    s = fmath::sin(angle * kPi / 180);
   }
   for (int i = 0; i < 4; ++i) {
     float dx = local[i * 2], dy = local[i * 2 + 1];

@@ -14,6 +14,7 @@
 
 #include "app/session.h"
 #include "cli/command_line.h"
+#include "cli/headless_run.h"
 #include "cli/window_loop.h"
 #include "game/game.h"
 #include "platform/audio/sdl_audio_output.h"
@@ -35,6 +36,7 @@ struct Page {
   bool saved = false;
   bool playing = false;         // as the page was last told
   std::vector<double> pass_ms;  // the work of each animation frame that stepped
+  std::unique_ptr<pel::HeadlessRun> headless;
 };
 
 Page* page = nullptr;
@@ -94,10 +96,37 @@ void pass() {
   if (!going || (page->frames >= 0 && page->done >= page->frames)) end();
 }
 
+// A headless run steps as many frames as fit in most of an animation frame, each exactly as
+// the desktop's runner steps it, and shows the last of them on the canvas.
+void headless_pass() {
+  pel::HeadlessRun& run = *page->headless;
+  const double start = emscripten_get_now();
+  while (run.going()) {
+    const bool last = emscripten_get_now() - start > 12;
+    run.frame(last ? &page->video->canvas() : nullptr);
+    if (last) break;
+  }
+  write_saves_through();
+  EM_ASM(
+      {
+        if (Module.pelmaxoFrame) Module.pelmaxoFrame($0);
+      },
+      double(run.done()));
+  if (run.going()) return;
+  emscripten_cancel_main_loop();
+  if (!run.ok() || !run.finish()) return fail(run.error());
+  write_saves_through();
+  EM_ASM({
+    if (Module.pelmaxoEnded) Module.pelmaxoEnded();
+  });
+}
+
 // The command line without what only the page takes: --frames N (the page stops there, as a
 // headless run does) and --answer yes|no (the quit question's answer).
 std::vector<std::string> page_flags(int argc, char** argv, Page& p) {
   std::vector<std::string> args;
+  if (std::find(argv + 1, argv + argc, std::string("--headless")) != argv + argc)
+    return {argv + 1, argv + argc};  // the desktop's headless command line, as it is
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if ((a == "--frames" || a == "--answer") && i + 1 < argc) {
@@ -176,17 +205,21 @@ int main(int argc, char** argv) {
   std::vector<std::string> warnings;
   pel::apply_service_settings(o, &warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelmaxo: %s\n", w.c_str());
-  o.session.services.answer = answer;
   // A page has no login of its own (the one it is given reads "web_user"): the leaderboard
   // names the player as a phone's game would, unless the settings name someone.
   if (o.session.services.settings.player_name.empty())
     o.session.services.settings.player_name = "Player";
-  // The page's opener starts no program: it shares through the browser or opens a tab.
-  o.session.services.opener = "browser";
-  o.session.services.can_close = false;  // a page cannot close its tab: yes to quit goes home
+  // A headless run keeps the desktop runner's services, so that the two runs' traces match.
+  if (!o.headless) {
+    o.session.services.answer = answer;
+    // The page's opener starts no program: it shares through the browser or opens a tab.
+    o.session.services.opener = "browser";
+    o.session.services.can_close = false;  // a page cannot close its tab: yes to quit goes home
+  }
   pel::SaveFolder::set_after_write([] { page->saved = true; });
 
-  pel::prepare_art(true, pel::PixelUse::kFull, true);
+  // A headless run renders its music where it is first played, as the desktop's does.
+  pel::prepare_art(!o.headless, pel::PixelUse::kFull, true);
   // The canvas fills the page: the window takes the page's size, and follows it.
   double css_w = 0, css_h = 0;
   emscripten_get_element_css_size("#canvas", &css_w, &css_h);
@@ -197,8 +230,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   pel::start_pictures();
-  o.session.canvas = &page->video->canvas();
   page->video->canvas().on_uploaded(pel::release_picture_frame);
+  if (o.headless) {
+    // The desktop's headless run: its device size, the null canvas but for the frame shown.
+    page->headless = std::make_unique<pel::HeadlessRun>(o);
+    if (!page->headless->ok()) {
+      fail(page->headless->error());
+      return 2;
+    }
+    EM_ASM({
+      if (Module.pelmaxoStarted) Module.pelmaxoStarted();
+    });
+    emscripten_set_main_loop(headless_pass, 0, false);
+    return 0;
+  }
+  o.session.canvas = &page->video->canvas();
   page->video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
   page->session = std::make_unique<pel::Session>(o.session, &error);
   if (!page->session->ok()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fmath.h"
 #include "runtime/wide_loop.h"
 
 namespace pel {
@@ -27,7 +28,7 @@ float soft_clip(float x) {
   float a = std::fabs(x);
   if (a <= kKnee) return x;
   if (std::isnan(x)) return 0;  // a broken sample must not reach the speakers
-  float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+  float bent = kKnee + (kCeiling - kKnee) * fmath::tanh((a - kKnee) / (kCeiling - kKnee));
   return std::copysign(std::min(bent, kCeiling), x);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/fmath.h"
 #include "runtime/wide_loop.h"
 
 // Random draws, in the order they are taken from the world's Random (the game replays from one
@@ -52,7 +53,7 @@ Vec2 unit_vector(double degrees) {
   if (d == 90) return {0, 1};
   if (d == 180) return {-1, 0};
   if (d == 270) return {0, -1};
-  return {std::cos(d * kDegToRad), std::sin(d * kDegToRad)};
+  return {fmath::cos(d * kDegToRad), fmath::sin(d * kDegToRad)};
 }
 
 // The small turns of a wobble rotate a unit vector by a short series (exact to the last bits
@@ -327,8 +328,8 @@ void ParticleWorld::emit_region(System& sys, const Emitter& em, ParticleTypeId t
       // The square root spreads points evenly over the area instead of crowding the centre.
       const double r = std::sqrt(random_.unit());
       const double a = random_.unit() * 2 * kPi;
-      x = (em.x1 + em.x2) / 2 + (em.x2 - em.x1) / 2 * r * std::cos(a);
-      y = (em.y1 + em.y2) / 2 + (em.y2 - em.y1) / 2 * r * std::sin(a);
+      x = (em.x1 + em.x2) / 2 + (em.x2 - em.x1) / 2 * r * fmath::cos(a);
+      y = (em.y1 + em.y2) / 2 + (em.y2 - em.y1) / 2 * r * fmath::sin(a);
     } else {
       x = random_.range(em.x1, em.x2);
       y = random_.range(em.y1, em.y2);
