@@ -2,35 +2,20 @@
 // (the pass_ms it keeps around each main-loop pass): headless chromium with software WebGL,
 // the bot playing, unthrottled and with the CPU slowed by DevTools. A benchmark: it prints
 // figures and asserts nothing. Run by scripts/web_frame.sh.
-//   node bench/web/frame.mjs [ROOM] [RUNS] [FRAMES]
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, resolve } from 'node:path';
+//   node bench/web/frame.mjs [ROOM] [RUNS] [FRAMES]   (PELMAXO_WEB_SIZE=WxH, PELMAXO_WEB_SCALE=N)
 import { launch } from '../../tests/web/cdp.mjs';
+import { serve } from '../../tests/web/page.mjs';
 
-const root = resolve(process.env.PELMAXO_WEB_DIR || 'build-web/web');
 const room = process.argv[2] || 'game_play';
 const runs = Number(process.argv[3] || 3);
 const frames = Number(process.argv[4] || 900);
 // Start-up frames left out (pictures upload, the room settles); 0 keeps them.
 const warm = Number(process.env.PELMAXO_WEB_WARM ?? 300);
 const [width, height] = (process.env.PELMAXO_WEB_SIZE || '360x640').split('x').map(Number);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-const server = createServer(async (req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
-  try {
-    const body = await readFile(join(root, path === '/' ? 'index.html' : path.slice(1)));
-    res.writeHead(200, { 'content-type': types[extname(path)] || 'text/html' });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const base = `http://127.0.0.1:${server.address().port}/`;
+// Device pixels per CSS pixel: a phone's 3 gives the page's canvas every one of them.
+const scale = Number(process.env.PELMAXO_WEB_SCALE || 1);
+const server = await serve();
+const base = server.base;
 
 // One page load: p50 and p95 of the work per animation frame over frames warm..frames.
 async function measure(rate) {
@@ -38,7 +23,7 @@ async function measure(rate) {
   try {
     await tab.send('Page.enable');
     await tab.send('Emulation.setDeviceMetricsOverride',
-                   { width, height, deviceScaleFactor: 1, mobile: true });
+                   { width, height, deviceScaleFactor: scale, mobile: true });
     await tab.send('Emulation.setCPUThrottlingRate', { rate });
     await tab.send('Page.navigate', { url: `${base}?seed=1&room=${room}&bot=1&ads=none` });
     const at = (n) => tab.until(() => tab.evaluate(`(window.pelmaxoFrames || 0) >= ${n}`),
@@ -65,9 +50,9 @@ try {
       p50.push(a);
       p95.push(b);
     }
-    console.log(`page ${room} (bot, ${width}x${height}, frames ${warm}-${frames}), CPU rate ${rate}: ` +
+    console.log(`page ${room} (bot, ${width}x${height} at ${scale}x, frames ${warm}-${frames}), CPU rate ${rate}: ` +
                 `main-loop work per animation frame p50 ${fmt(p50)} ms, p95 ${fmt(p95)} ms`);
   }
 } finally {
-  server.close();
+  await server.stop();
 }
