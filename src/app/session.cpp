@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <mutex>
 
@@ -48,7 +49,7 @@ ArtPlan& art_plan() {
 
 struct Art {
   bool malloc_tuned = tune_malloc(art_plan().pixels);  // before any of the threads below starts
-  PictureBank pictures_made;
+  PictureBank pictures_made;                           // the home screen's, then the rest
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
   // The game's first frame waits for the bank, so it is made at the game's own priority: a
@@ -59,21 +60,55 @@ struct Art {
     // when the home screen opens. Until the game has the bank this thread is its only user.
     if (art_plan().music_in_background) sounds.request(sounds.find("menu"));
   });
+  // The home screen's pictures come first, and the game takes the bank as soon as they are
+  // there; the rest are painted into a bank of their own and added on the game's thread when a
+  // look first misses in the bank (a room that needs one of them waits there until they are).
+  PictureBank rest_made;
   std::once_flag pictures_started;
+  std::promise<void> home_painted;
+  std::future<void> home_made = home_painted.get_future();
   std::future<void> pictures;
+  size_t next_job = 0;  // without threads: the next job to paint on the game's thread
   Art() {
+    // The list of jobs is made first, so it outlives the painters when the process ends while
+    // they are still at work.
+    (void)art::picture_jobs();
     if (!art_plan().pictures_later) start_pictures();
   }
   void start_pictures() {
+    if (!kThreads) return;  // painted where asked for, a job at a time (paint_pictures_for)
     std::call_once(pictures_started, [this] {
       // At the game's own priority: the home screen waits for them, and on a busy machine
       // painters that gave way would hold it back by as much as the machine likes. A window
       // starts them once its first frame is out, so they hold back no frame but plain ones.
       pictures = std::async(kBeside, [this] {
-        art::make_pictures(pictures_made, art_plan().pixels);
+        const PixelUse pixels = art_plan().pixels;
+        art::make_pictures(pictures_made, pixels, 0, art::home_picture_jobs());
+        pictures_made.on_first_miss([this] { take_rest(); });
+        home_painted.set_value();
+        art::make_pictures(rest_made, pixels, art::home_picture_jobs(), art::picture_jobs());
         give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
       });
     });
+  }
+  void take_rest() {
+    if (!kThreads) {
+      while (paint_next()) {
+      }
+      return;
+    }
+    pictures.wait();
+    pictures_made.append(std::move(rest_made));
+  }
+  // Without threads: paints the next job into the bank; false when none was left.
+  bool paint_next() {
+    if (kThreads || next_job >= art::picture_jobs()) return false;
+    art::make_pictures(pictures_made, art_plan().pixels, next_job, next_job + 1);
+    if (++next_job == art::home_picture_jobs()) {
+      pictures_made.on_first_miss([this] { take_rest(); });
+      home_painted.set_value();
+    }
+    return true;
   }
 };
 
@@ -93,6 +128,24 @@ void start_pictures() {
   art_jobs().start_pictures();
 }
 
+double paint_pictures_for(double budget_ms) {
+  Art& art = art_jobs();
+  const auto start = std::chrono::steady_clock::now();
+  auto spent = [&start] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  if (kThreads) return home_pictures_made() ? 1 : 0;
+  while (spent() < budget_ms && art.paint_next()) {
+  }
+  const double home = double(art::home_picture_jobs());
+  return std::min(1.0, double(art.next_job) / home);
+}
+
+bool home_pictures_made() {
+  return art_jobs().home_made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void finish_art() {
   Art& art = art_jobs();
   if (art.pictures.valid()) art.pictures.wait();
@@ -100,11 +153,23 @@ void finish_art() {
   art.music.finish();
 }
 
+const PictureBank& home_pictures() {
+  static const PictureBank& bank = []() -> const PictureBank& {
+    Art& art = art_jobs();
+    art.start_pictures();
+    while (art.next_job < art::home_picture_jobs() && art.paint_next()) {
+    }
+    art.home_made.wait();
+    return art.pictures_made;
+  }();
+  return bank;
+}
+
 const PictureBank& game_pictures() {
   static const PictureBank& bank = []() -> const PictureBank& {
-    art_jobs().start_pictures();
-    art_jobs().pictures.wait();
-    return art_jobs().pictures_made;
+    const PictureBank& home = home_pictures();
+    home.find("");  // no picture has no name: the rest are added
+    return home;
   }();
   return bank;
 }
@@ -138,7 +203,7 @@ std::string room_name_problem(const std::string& room) {
 Session::Session(const SessionOptions& options, std::string* error) {
   RuntimeConfig config;
   // A window's first frames are plain: they are shown while the pictures are still painted.
-  config.pictures_when_needed = []() -> const PictureBank& { return game_pictures(); };
+  config.pictures_when_needed = []() -> const PictureBank& { return home_pictures(); };
   config.sounds = &game_sounds();
   config.canvas = options.canvas;
   config.save_dir = options.save_dir;

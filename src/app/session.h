@@ -40,9 +40,19 @@ struct SessionOptions {
 void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull,
                  bool pictures_later = false);
 void start_pictures();
+// Without threads (the page): paints pictures on the calling thread for about `budget_ms` (a
+// job at least, while any is left) and returns the share of the home screen's painting done,
+// 1 once the home screen can open; the rest follow in later calls. With threads the painters
+// do it all, and this only tells whether the home screen's are there.
+double paint_pictures_for(double budget_ms);
+bool home_pictures_made();
 // Waits until every picture and every loop asked for is made.
 void finish_art();
+// Every picture, once all are painted.
 const PictureBank& game_pictures();
+// The bank as soon as the home screen's pictures are in it; the first look for any other
+// picture waits there for the rest (the runtime's bank).
+const PictureBank& home_pictures();
 // Frees the pixels of one frame of game_pictures(), once the one copy a window needs is its
 // texture. Game thread only; never for a process that draws its pictures anew elsewhere.
 void release_picture_frame(const Picture& picture, int frame);

@@ -165,6 +165,12 @@ void PictureBank::release_frame(PictureId id, int frame) {
 
 PictureId PictureBank::find(std::string_view name) const {
   auto it = by_name_.find(name);
+  if (it == by_name_.end() && on_first_miss_) {
+    const std::function<void()> fill = std::move(on_first_miss_);
+    on_first_miss_ = nullptr;
+    fill();
+    it = by_name_.find(name);
+  }
   return it == by_name_.end() ? kNoPicture : it->second;
 }
 
