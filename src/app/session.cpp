@@ -204,6 +204,10 @@ Session::Session(const SessionOptions& options, std::string* error) {
   RuntimeConfig config;
   // A window's first frames are plain: they are shown while the pictures are still painted.
   config.pictures_when_needed = []() -> const PictureBank& { return home_pictures(); };
+  if (options.pictures) {
+    config.pictures_when_needed = nullptr;
+    config.pictures = options.pictures;
+  }
   config.sounds = &game_sounds();
   config.canvas = options.canvas;
   config.save_dir = options.save_dir;

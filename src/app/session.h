@@ -20,7 +20,8 @@ struct SessionOptions {
   std::string trace_path;     // "-" for standard output; empty for no file
   bool trace_memory = false;  // keep the trace in memory (tests)
   std::vector<std::string> watch;
-  CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
+  CanvasBackend* canvas = nullptr;        // null: draw handlers run but nothing is drawn
+  const PictureBank* pictures = nullptr;  // null: the game's own, from home_pictures()
   ServiceOptions services;
   bool bot = false;  // the game plays itself, through the touch halves
   bool dev = false;  // the developer keys act in every room, not only in the showcases

@@ -126,7 +126,8 @@ void add_side_by_side(PictureBank& bank, std::initializer_list<PictureJob> jobs,
 namespace {
 
 // No group looks at another's pictures, so each is made on a thread of its own. The home
-// screen's come first: the backdrop, the pair, the particles' shapes and its menu.
+// screen's come first: the backdrop, the pair, the particles' shapes, the effects' sparks and
+// its menu.
 struct Plan {
   std::vector<PictureJob> jobs;
   size_t home = 0;
@@ -135,7 +136,7 @@ struct Plan {
 const Plan& plan() {
   static const Plan p = [] {
     Plan out;
-    out.jobs = {add_backdrop_pictures, add_player_pictures, add_particle_pictures};
+    out.jobs = {add_backdrop_pictures, add_player_pictures, add_particle_pictures, add_fx_pictures};
     for (PictureJob& job : home_menu_jobs()) out.jobs.push_back(std::move(job));
     out.home = out.jobs.size();
     for (PictureJob job :

@@ -29,6 +29,7 @@ struct Page {
   std::vector<pel::InputEvent> visibility;  // shown and hidden, since the last pass
   bool saved = false;
   std::vector<double> pass_ms;  // the work of each animation frame that stepped
+  bool started = false;         // the home screen's pictures are painted and the game runs
 };
 
 Page* page = nullptr;
@@ -58,7 +59,33 @@ void end() {
   });
 }
 
+// The page has no painters: the pictures are painted a slice an animation frame, the loading
+// bar showing how far the home screen's are, and the game starts once they are there. The rest
+// follow a slice a frame beside the home screen (a room that wants one sooner paints the rest
+// where it asks).
+constexpr double kPaintSliceMs = 12;
+
+bool paint_slice() {
+  if (page->started) {
+    pel::paint_pictures_for(kPaintSliceMs);
+    return true;
+  }
+  const double share = pel::paint_pictures_for(kPaintSliceMs);
+  EM_ASM(
+      {
+        if (Module.pelmaxoProgress) Module.pelmaxoProgress($0);
+      },
+      share);
+  if (!pel::home_pictures_made()) return false;
+  page->started = true;
+  EM_ASM({
+    if (Module.pelmaxoStarted) Module.pelmaxoStarted();
+  });
+  return true;
+}
+
 void pass() {
+  if (!paint_slice()) return;
   const double start = emscripten_get_now();
   const bool going = page->loop->run_once();
   if (page->loop->stepped() > 0) page->pass_ms.push_back(emscripten_get_now() - start);
@@ -148,7 +175,6 @@ int main(int argc, char** argv) {
     fail("cannot open the game's canvas: " + error);
     return 1;
   }
-  pel::start_pictures();
   o.session.canvas = &page->video->canvas();
   page->video->canvas().on_uploaded(pel::release_picture_frame);
   page->video->pixel_size(&o.session.services.display_w, &o.session.services.display_h);
@@ -168,9 +194,6 @@ int main(int argc, char** argv) {
         page->visibility.clear();
       },
       *page->speakers, 0);
-  EM_ASM({
-    if (Module.pelmaxoStarted) Module.pelmaxoStarted();
-  });
   // requestAnimationFrame: the display's rate, which the loop turns into 60 game frames a second.
   emscripten_set_main_loop(pass, 0, false);
   return 0;
