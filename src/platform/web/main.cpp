@@ -60,7 +60,8 @@ void end() {
 }
 
 // The page has no painters: the pictures are painted a slice an animation frame, the loading
-// bar showing how far the home screen's are, and the game starts once they are there. The rest
+// bar showing how far the home screen's are, and the page shows the game once they are there.
+// The rest
 // follow a slice a frame beside the home screen (a room that wants one sooner paints the rest
 // where it asks).
 constexpr double kPaintSliceMs = 12;
@@ -85,7 +86,10 @@ bool paint_slice() {
 }
 
 void pass() {
-  if (!paint_slice()) return;
+  // The start room draws no picture: it runs while they are painted, and the game holds at the
+  // room after it until they are there.
+  const pel::Runtime& rt = page->session->rt();
+  if (!paint_slice() && rt.room() != rt.room_first()) return;
   const double start = emscripten_get_now();
   const bool going = page->loop->run_once();
   if (page->loop->stepped() > 0) page->pass_ms.push_back(emscripten_get_now() - start);
