@@ -23,8 +23,7 @@ namespace {
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
 // A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
 // part) on its own, so it goes back to the system the moment it is freed, rather than waiting
-// in the heap for the next: there memory is all that counts. (A window that did so from 64 kB
-// on peaked about 10 MB lower, but painted about 150 ms slower, and the home screen waits.)
+// in the heap for the next: there memory is all that counts.
 bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
   if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
@@ -32,6 +31,17 @@ bool tune_malloc(PixelUse pixels) {
 #else
   (void)pixels;
   return false;
+#endif
+}
+
+// Once the home screen's pictures are there, a window maps the rest's largest surfaces (from
+// 1 MB on: the backdrops', panels' and big frames') on their own too, which takes its peak about
+// 20 MB down; the home screen's are painted without, as mapping them made it about 20 ms later.
+void map_big_buffers_alone(PixelUse pixels) {
+#ifdef M_MMAP_THRESHOLD
+  if (pixels == PixelUse::kPacked) mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#else
+  (void)pixels;
 #endif
 }
 
@@ -86,6 +96,7 @@ struct Art {
         art::make_pictures(pictures_made, pixels, 0, art::home_picture_jobs());
         pictures_made.on_first_miss([this] { take_rest(); });
         home_painted.set_value();
+        map_big_buffers_alone(pixels);
         art::make_pictures(rest_made, pixels, art::home_picture_jobs(), art::picture_jobs());
         give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
       });
