@@ -36,10 +36,13 @@ void keep_as(Picture& p, PixelUse use) {
 }
 
 // Packed pixels are stripes of at most kStripe bytes, each deflated on its own (so the stripes
-// of a big frame pack side by side): a 32-bit size, low byte first, then the stream. Deflate's
-// fastest level leaves about a fifth of the glows' gradients and margins, and is undone at
-// about half a gigabyte a second when a frame is first drawn.
+// of a big frame pack side by side): a 32-bit size, low byte first, then a raw deflate stream.
+// Deflate's fastest level leaves about a fifth of the glows' gradients and margins, and is
+// undone at about half a gigabyte a second when a frame is first drawn. The stream carries no
+// checksum (a twentieth of the packing's work): a stripe that does not inflate to its exact
+// length is damaged.
 constexpr size_t kStripe = 256 * 1024;
+constexpr int kRawDeflate = -15;  // window bits; negative for a stream without header or sum
 
 struct Stripe {
   const uint8_t* pixels;
@@ -47,14 +50,53 @@ struct Stripe {
   std::vector<uint8_t> packed;  // empty if deflate failed
 };
 
-// Deflated into a scratch buffer of the worst case's size, then kept at the size it came to: a
-// stripe packs to about a fifth, and every stripe of a picture is held until the last is done.
-void deflate_stripe(Stripe& s, std::vector<uint8_t>& scratch) {
-  uLongf size = compressBound(uLong(s.size));
-  scratch.resize(size + 4);
-  if (compress2(scratch.data() + 4, &size, s.pixels, uLong(s.size), 1) != Z_OK) return;
-  for (int k = 0; k < 4; ++k) scratch[size_t(k)] = uint8_t(size >> (8 * k));
-  s.packed.assign(scratch.begin(), scratch.begin() + std::ptrdiff_t(size + 4));
+// One deflate state per packing thread, reset for each stripe rather than made anew.
+class StripePacker {
+ public:
+  StripePacker() {
+    ok_ = deflateInit2(&z_, 1, Z_DEFLATED, kRawDeflate, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  ~StripePacker() {
+    if (ok_) deflateEnd(&z_);
+  }
+  StripePacker(const StripePacker&) = delete;
+  StripePacker& operator=(const StripePacker&) = delete;
+
+  // Deflated into a scratch buffer of the worst case's size, then kept at the size it came to:
+  // a stripe packs to about a fifth, and every stripe of a picture is held until the last is
+  // done.
+  void pack(Stripe& s) {
+    if (!ok_ || deflateReset(&z_) != Z_OK) return;
+    const uLong bound = deflateBound(&z_, uLong(s.size));
+    scratch_.resize(bound + 4);
+    z_.next_in = const_cast<uint8_t*>(s.pixels);
+    z_.avail_in = uInt(s.size);
+    z_.next_out = scratch_.data() + 4;
+    z_.avail_out = uInt(bound);
+    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return;
+    const size_t size = bound - z_.avail_out;
+    for (int k = 0; k < 4; ++k) scratch_[size_t(k)] = uint8_t(size >> (8 * k));
+    s.packed.assign(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(size + 4));
+  }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+  std::vector<uint8_t> scratch_;
+};
+
+// Inflates one stripe into `out`, exactly `size` bytes; false if the stream is damaged or of
+// another length.
+bool unpack_stripe(const uint8_t* stream, size_t stream_size, uint8_t* out, size_t size) {
+  z_stream z{};
+  if (inflateInit2(&z, kRawDeflate) != Z_OK) return false;
+  z.next_in = const_cast<uint8_t*>(stream);
+  z.avail_in = uInt(stream_size);
+  z.next_out = out;
+  z.avail_out = uInt(size);
+  const bool whole = inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 0;
+  inflateEnd(&z);
+  return whole;
 }
 
 }  // namespace
@@ -71,8 +113,8 @@ void pack_side_by_side(std::span<Image> frames) {
           : 1;
   std::atomic<size_t> next{0};
   auto work = [&] {
-    std::vector<uint8_t> scratch;
-    for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i], scratch);
+    StripePacker packer;
+    for (size_t i; (i = next++) < stripes.size();) packer.pack(stripes[i]);
   };
   std::vector<std::thread> helpers;
   for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
@@ -126,11 +168,9 @@ Image Image::unpacked() const {
     for (int k = 0; k < 4 && from + size_t(k) < packed.size(); ++k)
       size |= uLong(packed[from + size_t(k)]) << (8 * k);
     from += 4;
-    uLongf made = uLongf(std::min(kStripe, out.rgba.size() - to));
-    const uLongf wanted = made;
     whole = from + size <= packed.size() &&
-            uncompress(out.rgba.data() + to, &made, packed.data() + from, size) == Z_OK &&
-            made == wanted;
+            unpack_stripe(packed.data() + from, size, out.rgba.data() + to,
+                          std::min(kStripe, out.rgba.size() - to));
     from += size;
   }
   if (!whole) {
