@@ -50,40 +50,26 @@ struct Stripe {
   std::vector<uint8_t> packed;  // empty if deflate failed
 };
 
-// One deflate state per packing thread, reset for each stripe rather than made anew.
-class StripePacker {
- public:
-  StripePacker() {
-    ok_ = deflateInit2(&z_, 1, Z_DEFLATED, kRawDeflate, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-  }
-  ~StripePacker() {
-    if (ok_) deflateEnd(&z_);
-  }
-  StripePacker(const StripePacker&) = delete;
-  StripePacker& operator=(const StripePacker&) = delete;
-
-  // Deflated into a scratch buffer of the worst case's size, then kept at the size it came to:
-  // a stripe packs to about a fifth, and every stripe of a picture is held until the last is
-  // done.
-  void pack(Stripe& s) {
-    if (!ok_ || deflateReset(&z_) != Z_OK) return;
-    const uLong bound = deflateBound(&z_, uLong(s.size));
-    scratch_.resize(bound + 4);
-    z_.next_in = const_cast<uint8_t*>(s.pixels);
-    z_.avail_in = uInt(s.size);
-    z_.next_out = scratch_.data() + 4;
-    z_.avail_out = uInt(bound);
-    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return;
-    const size_t size = bound - z_.avail_out;
-    for (int k = 0; k < 4; ++k) scratch_[size_t(k)] = uint8_t(size >> (8 * k));
-    s.packed.assign(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(size + 4));
-  }
-
- private:
-  z_stream z_{};
-  bool ok_ = false;
-  std::vector<uint8_t> scratch_;
-};
+// Deflated into a scratch buffer of the worst case's size, then kept at the size it came to: a
+// stripe packs to about a fifth, and every stripe of a picture is held until the last is done.
+// The deflate state is made for each stripe and let go before its result is kept (a state kept
+// for a thread's stripes left holes between them that held the window's memory about 10 MB up).
+void deflate_stripe(Stripe& s, std::vector<uint8_t>& scratch) {
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, kRawDeflate, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  const uLong bound = deflateBound(&z, uLong(s.size));
+  scratch.resize(bound + 4);
+  z.next_in = const_cast<uint8_t*>(s.pixels);
+  z.avail_in = uInt(s.size);
+  z.next_out = scratch.data() + 4;
+  z.avail_out = uInt(bound);
+  const bool whole = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  const size_t size = bound - z.avail_out;
+  deflateEnd(&z);
+  if (!whole) return;
+  for (int k = 0; k < 4; ++k) scratch[size_t(k)] = uint8_t(size >> (8 * k));
+  s.packed.assign(scratch.begin(), scratch.begin() + std::ptrdiff_t(size + 4));
+}
 
 // Inflates one stripe into `out`, exactly `size` bytes; false if the stream is damaged or of
 // another length.
@@ -113,8 +99,8 @@ void pack_side_by_side(std::span<Image> frames) {
           : 1;
   std::atomic<size_t> next{0};
   auto work = [&] {
-    StripePacker packer;
-    for (size_t i; (i = next++) < stripes.size();) packer.pack(stripes[i]);
+    std::vector<uint8_t> scratch;
+    for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i], scratch);
   };
   std::vector<std::thread> helpers;
   for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
