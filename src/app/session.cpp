@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <mutex>
 
@@ -22,8 +23,7 @@ namespace {
 // tens of megabytes of freed buffers in theirs: two arenas hold the peak near what is in use.
 // A run that keeps no pixels also maps every big working buffer (a picture's surface, a loop's
 // part) on its own, so it goes back to the system the moment it is freed, rather than waiting
-// in the heap for the next: there memory is all that counts. (A window that did so from 64 kB
-// on peaked about 10 MB lower, but painted about 150 ms slower, and the home screen waits.)
+// in the heap for the next: there memory is all that counts.
 bool tune_malloc(PixelUse pixels) {
 #ifdef M_ARENA_MAX
   if (pixels == PixelUse::kNone && mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 1) return false;
@@ -31,6 +31,17 @@ bool tune_malloc(PixelUse pixels) {
 #else
   (void)pixels;
   return false;
+#endif
+}
+
+// Once the home screen's pictures are there, a window maps the rest's largest surfaces (from
+// 1 MB on: the backdrops', panels' and big frames') on their own too, which takes its peak about
+// 20 MB down; the home screen's are painted without, as mapping them made it about 20 ms later.
+void map_big_buffers_alone(PixelUse pixels) {
+#ifdef M_MMAP_THRESHOLD
+  if (pixels == PixelUse::kPacked) mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#else
+  (void)pixels;
 #endif
 }
 
@@ -48,7 +59,7 @@ ArtPlan& art_plan() {
 
 struct Art {
   bool malloc_tuned = tune_malloc(art_plan().pixels);  // before any of the threads below starts
-  PictureBank pictures_made;
+  PictureBank pictures_made;                           // the home screen's, then the rest
   SoundBank sounds;
   art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
   // The game's first frame waits for the bank, so it is made at the game's own priority: a
@@ -59,21 +70,56 @@ struct Art {
     // when the home screen opens. Until the game has the bank this thread is its only user.
     if (art_plan().music_in_background) sounds.request(sounds.find("menu"));
   });
+  // The home screen's pictures come first, and the game takes the bank as soon as they are
+  // there; the rest are painted into a bank of their own and added on the game's thread when a
+  // look first misses in the bank (a room that needs one of them waits there until they are).
+  PictureBank rest_made;
   std::once_flag pictures_started;
+  std::promise<void> home_painted;
+  std::future<void> home_made = home_painted.get_future();
   std::future<void> pictures;
+  size_t next_job = 0;  // without threads: the next job to paint on the game's thread
   Art() {
+    // The list of jobs is made first, so it outlives the painters when the process ends while
+    // they are still at work.
+    (void)art::picture_jobs();
     if (!art_plan().pictures_later) start_pictures();
   }
   void start_pictures() {
+    if (!kThreads) return;  // painted where asked for, a job at a time (paint_pictures_for)
     std::call_once(pictures_started, [this] {
       // At the game's own priority: the home screen waits for them, and on a busy machine
       // painters that gave way would hold it back by as much as the machine likes. A window
       // starts them once its first frame is out, so they hold back no frame but plain ones.
       pictures = std::async(kBeside, [this] {
-        art::make_pictures(pictures_made, art_plan().pixels);
+        const PixelUse pixels = art_plan().pixels;
+        art::make_pictures(pictures_made, pixels, 0, art::home_picture_jobs());
+        pictures_made.on_first_miss([this] { take_rest(); });
+        home_painted.set_value();
+        map_big_buffers_alone(pixels);
+        art::make_pictures(rest_made, pixels, art::home_picture_jobs(), art::picture_jobs());
         give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
       });
     });
+  }
+  void take_rest() {
+    if (!kThreads) {
+      while (paint_next()) {
+      }
+      return;
+    }
+    pictures.wait();
+    pictures_made.append(std::move(rest_made));
+  }
+  // Without threads: paints the next job into the bank; false when none was left.
+  bool paint_next() {
+    if (kThreads || next_job >= art::picture_jobs()) return false;
+    art::make_pictures(pictures_made, art_plan().pixels, next_job, next_job + 1);
+    if (++next_job == art::home_picture_jobs()) {
+      pictures_made.on_first_miss([this] { take_rest(); });
+      home_painted.set_value();
+    }
+    return true;
   }
 };
 
@@ -93,6 +139,24 @@ void start_pictures() {
   art_jobs().start_pictures();
 }
 
+double paint_pictures_for(double budget_ms) {
+  Art& art = art_jobs();
+  const auto start = std::chrono::steady_clock::now();
+  auto spent = [&start] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  if (kThreads) return home_pictures_made() ? 1 : 0;
+  while (spent() < budget_ms && art.paint_next()) {
+  }
+  const double home = double(art::home_picture_jobs());
+  return std::min(1.0, double(art.next_job) / home);
+}
+
+bool home_pictures_made() {
+  return art_jobs().home_made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void finish_art() {
   Art& art = art_jobs();
   if (art.pictures.valid()) art.pictures.wait();
@@ -100,11 +164,23 @@ void finish_art() {
   art.music.finish();
 }
 
+const PictureBank& home_pictures() {
+  static const PictureBank& bank = []() -> const PictureBank& {
+    Art& art = art_jobs();
+    art.start_pictures();
+    while (art.next_job < art::home_picture_jobs() && art.paint_next()) {
+    }
+    art.home_made.wait();
+    return art.pictures_made;
+  }();
+  return bank;
+}
+
 const PictureBank& game_pictures() {
   static const PictureBank& bank = []() -> const PictureBank& {
-    art_jobs().start_pictures();
-    art_jobs().pictures.wait();
-    return art_jobs().pictures_made;
+    const PictureBank& home = home_pictures();
+    home.find("");  // no picture has no name: the rest are added
+    return home;
   }();
   return bank;
 }
@@ -138,7 +214,11 @@ std::string room_name_problem(const std::string& room) {
 Session::Session(const SessionOptions& options, std::string* error) {
   RuntimeConfig config;
   // A window's first frames are plain: they are shown while the pictures are still painted.
-  config.pictures_when_needed = []() -> const PictureBank& { return game_pictures(); };
+  config.pictures_when_needed = []() -> const PictureBank& { return home_pictures(); };
+  if (options.pictures) {
+    config.pictures_when_needed = nullptr;
+    config.pictures = options.pictures;
+  }
   config.sounds = &game_sounds();
   config.canvas = options.canvas;
   config.save_dir = options.save_dir;

@@ -20,7 +20,8 @@ struct SessionOptions {
   std::string trace_path;     // "-" for standard output; empty for no file
   bool trace_memory = false;  // keep the trace in memory (tests)
   std::vector<std::string> watch;
-  CanvasBackend* canvas = nullptr;  // null: draw handlers run but nothing is drawn
+  CanvasBackend* canvas = nullptr;        // null: draw handlers run but nothing is drawn
+  const PictureBank* pictures = nullptr;  // null: the game's own, from home_pictures()
   ServiceOptions services;
   bool bot = false;  // the game plays itself, through the touch halves
   bool dev = false;  // the developer keys act in every room, not only in the showcases
@@ -40,9 +41,19 @@ struct SessionOptions {
 void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull,
                  bool pictures_later = false);
 void start_pictures();
+// Without threads (the page): paints pictures on the calling thread for about `budget_ms` (a
+// job at least, while any is left) and returns the share of the home screen's painting done,
+// 1 once the home screen can open; the rest follow in later calls. With threads the painters
+// do it all, and this only tells whether the home screen's are there.
+double paint_pictures_for(double budget_ms);
+bool home_pictures_made();
 // Waits until every picture and every loop asked for is made.
 void finish_art();
+// Every picture, once all are painted.
 const PictureBank& game_pictures();
+// The bank as soon as the home screen's pictures are in it; the first look for any other
+// picture waits there for the rest (the runtime's bank).
+const PictureBank& home_pictures();
 // Frees the pixels of one frame of game_pictures(), once the one copy a window needs is its
 // texture. Game thread only; never for a process that draws its pictures anew elsewhere.
 void release_picture_frame(const Picture& picture, int frame);

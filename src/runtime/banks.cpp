@@ -36,10 +36,13 @@ void keep_as(Picture& p, PixelUse use) {
 }
 
 // Packed pixels are stripes of at most kStripe bytes, each deflated on its own (so the stripes
-// of a big frame pack side by side): a 32-bit size, low byte first, then the stream. Deflate's
-// fastest level leaves about a fifth of the glows' gradients and margins, and is undone at
-// about half a gigabyte a second when a frame is first drawn.
+// of a big frame pack side by side): a 32-bit size, low byte first, then a raw deflate stream.
+// Deflate's fastest level leaves about a fifth of the glows' gradients and margins, and is
+// undone at about half a gigabyte a second when a frame is first drawn. The stream carries no
+// checksum (a twentieth of the packing's work): a stripe that does not inflate to its exact
+// length is damaged.
 constexpr size_t kStripe = 256 * 1024;
+constexpr int kRawDeflate = -15;  // window bits; negative for a stream without header or sum
 
 struct Stripe {
   const uint8_t* pixels;
@@ -49,12 +52,37 @@ struct Stripe {
 
 // Deflated into a scratch buffer of the worst case's size, then kept at the size it came to: a
 // stripe packs to about a fifth, and every stripe of a picture is held until the last is done.
+// The deflate state is made for each stripe and let go before its result is kept (a state kept
+// for a thread's stripes left holes between them that held the window's memory about 10 MB up).
 void deflate_stripe(Stripe& s, std::vector<uint8_t>& scratch) {
-  uLongf size = compressBound(uLong(s.size));
-  scratch.resize(size + 4);
-  if (compress2(scratch.data() + 4, &size, s.pixels, uLong(s.size), 1) != Z_OK) return;
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, kRawDeflate, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  const uLong bound = deflateBound(&z, uLong(s.size));
+  scratch.resize(bound + 4);
+  z.next_in = const_cast<uint8_t*>(s.pixels);
+  z.avail_in = uInt(s.size);
+  z.next_out = scratch.data() + 4;
+  z.avail_out = uInt(bound);
+  const bool whole = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  const size_t size = bound - z.avail_out;
+  deflateEnd(&z);
+  if (!whole) return;
   for (int k = 0; k < 4; ++k) scratch[size_t(k)] = uint8_t(size >> (8 * k));
   s.packed.assign(scratch.begin(), scratch.begin() + std::ptrdiff_t(size + 4));
+}
+
+// Inflates one stripe into `out`, exactly `size` bytes; false if the stream is damaged or of
+// another length.
+bool unpack_stripe(const uint8_t* stream, size_t stream_size, uint8_t* out, size_t size) {
+  z_stream z{};
+  if (inflateInit2(&z, kRawDeflate) != Z_OK) return false;
+  z.next_in = const_cast<uint8_t*>(stream);
+  z.avail_in = uInt(stream_size);
+  z.next_out = out;
+  z.avail_out = uInt(size);
+  const bool whole = inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 0;
+  inflateEnd(&z);
+  return whole;
 }
 
 }  // namespace
@@ -126,11 +154,9 @@ Image Image::unpacked() const {
     for (int k = 0; k < 4 && from + size_t(k) < packed.size(); ++k)
       size |= uLong(packed[from + size_t(k)]) << (8 * k);
     from += 4;
-    uLongf made = uLongf(std::min(kStripe, out.rgba.size() - to));
-    const uLongf wanted = made;
     whole = from + size <= packed.size() &&
-            uncompress(out.rgba.data() + to, &made, packed.data() + from, size) == Z_OK &&
-            made == wanted;
+            unpack_stripe(packed.data() + from, size, out.rgba.data() + to,
+                          std::min(kStripe, out.rgba.size() - to));
     from += size;
   }
   if (!whole) {
@@ -165,6 +191,12 @@ void PictureBank::release_frame(PictureId id, int frame) {
 
 PictureId PictureBank::find(std::string_view name) const {
   auto it = by_name_.find(name);
+  if (it == by_name_.end() && on_first_miss_) {
+    const std::function<void()> fill = std::move(on_first_miss_);
+    on_first_miss_ = nullptr;
+    fill();
+    it = by_name_.find(name);
+  }
   return it == by_name_.end() ? kNoPicture : it->second;
 }
 

@@ -93,6 +93,10 @@ class PictureBank {
   // Keeps every frame's pixels as `use` says, and those of every picture added from now on as
   // it comes (kFull leaves what is there as it is).
   void keep_pixels(PixelUse use);
+  // Called once, the first time find misses, before it answers: a bank made in parts adds the
+  // rest there, so a room that asks for a picture not painted yet waits for it rather than
+  // going without.
+  void on_first_miss(std::function<void()> fill) const { on_first_miss_ = std::move(fill); }
   // Frees one frame's pixels (once the only copy needed is a texture), keeping its size.
   void release_frame(PictureId id, int frame);
   int size() const { return int(pictures_.size()); }
@@ -101,6 +105,7 @@ class PictureBank {
   std::vector<Picture> pictures_;
   NameMap<PictureId> by_name_;         // handlers look pictures up each frame
   PixelUse pixels_ = PixelUse::kFull;  // how pictures added from now on keep their pixels
+  mutable std::function<void()> on_first_miss_;
 };
 
 // The bank a runtime draws from, which may still be in the making when the runtime starts (a

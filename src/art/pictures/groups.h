@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "runtime/picture.h"
 
 namespace pel::art {
+
+// A piece of the painting: adds its pictures to the bank it is given.
+using PictureJob = std::function<void(PictureBank&)>;
 
 // A one-frame picture with its origin and a mask covering the whole frame.
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin);
@@ -57,8 +61,9 @@ void add_frame(std::vector<Image>& frames, Image frame);
 // Runs each job on a thread of its own into a bank of its own, then adds their pictures in the
 // order of the jobs, so every picture keeps the same id whatever the timing. Each picture keeps
 // its pixels as `pixels` says as soon as it is made.
-void add_side_by_side(PictureBank& bank,
-                      std::initializer_list<std::function<void(PictureBank&)>> jobs,
+void add_side_by_side(PictureBank& bank, std::span<const PictureJob> jobs,
+                      PixelUse pixels = PixelUse::kFull);
+void add_side_by_side(PictureBank& bank, std::initializer_list<PictureJob> jobs,
                       PixelUse pixels = PixelUse::kFull);
 
 // A spark: a thin streak along +x, head at the right, white core, tinted fringe.
@@ -87,7 +92,10 @@ void add_decoration_pictures(PictureBank& bank);
 void add_effect_pictures(PictureBank& bank);
 // The effects pack's spark shapes and the textured bolt's band.
 void add_fx_pictures(PictureBank& bank);
-// The title, the menu buttons and the quit question.
-void add_menu_pictures(PictureBank& bank);
+// The title, the home screen's buttons and the quit question, one job a picture (the title
+// alone takes a tenth of all the painting).
+std::vector<PictureJob> home_menu_jobs();
+// The menus' other pictures: the pause, the end of a level and the last one, one job a picture.
+std::vector<PictureJob> other_menu_jobs();
 
 }  // namespace pel::art

@@ -366,15 +366,23 @@ Picture arrow_key() {
   return framed("spr_arrow_key", {layer.image()}, kCap, kCap);
 }
 
-void add_menu_pictures(PictureBank& bank) {
-  using Make = std::function<Picture()>;
-  const std::vector<Make> makes = {
+namespace {
+
+std::vector<PictureJob> jobs_of(std::vector<std::function<Picture()>> makes) {
+  std::vector<PictureJob> jobs;
+  for (auto& make : makes)
+    jobs.push_back([make = std::move(make)](PictureBank& bank) { bank.add(make()); });
+  return jobs;
+}
+
+}  // namespace
+
+std::vector<PictureJob> home_menu_jobs() {
+  return jobs_of({
       title,
       [] { return round_picture("spr_selectHD", 150, kCyan, play_icon()); },
       [] { return round_picture("spr_selectSD", 62, kViolet, endless_icon()); },
-      [] { return round_picture("spr_home", 62, kViolet, home_icon()); },
       [] { return round_picture("spr_remove_ad11", 62, kMint, menu_icon()); },
-      [] { return round_picture("spr_object1081", 80, kGreen, next_icon()); },
       [] { return round_picture("spr_leaderboard", 55, kGold, podium_icon()); },
       [] { return round_picture("spr_oTwitter", 55, kSky, share_icon()); },
       [] {
@@ -396,7 +404,6 @@ void add_menu_pictures(PictureBank& bank) {
       [] { return pill("spr_mid", "MID", kAmber, 150, 72, {1}); },
       [] { return pill("spr_highh", "HIGH", kRed, 150, 72, {1}); },
       [] { return pill("spr_highh1", "HIGH+", kViolet, 150, 72, {1}); },
-      trophy,
       [] { return glass_panel("spr_question_panel", 600, 400); },
       // The answers: frame 1 while a finger is on them.
       [] {
@@ -406,6 +413,14 @@ void add_menu_pictures(PictureBank& bank) {
         return pill("spr_answer_no", "NO", kCyan, 220, 96, {1, 1.4f});
       },
       [] { return round_picture("spr_settings", 36, kViolet, gear_icon()); },
+  });
+}
+
+std::vector<PictureJob> other_menu_jobs() {
+  return jobs_of({
+      [] { return round_picture("spr_home", 62, kViolet, home_icon()); },
+      [] { return round_picture("spr_object1081", 80, kGreen, next_icon()); },
+      trophy,
       // The pause: its corner button, its panel and the menu's pills, which carry their words
       // in the game's font; frame 1 is the focused or pressed one.
       [] { return round_picture("spr_pause_button", 34, kViolet, pause_icon()); },
@@ -426,10 +441,7 @@ void add_menu_pictures(PictureBank& bank) {
         return pill("spr_pause_quit", "", kPink, 380, 92, {0.8f, 1.45f});
       },
       arrow_key,
-  };
-  // Each picture is painted on its own and added in this order, so the bank is the same on
-  // every start however the work was shared out.
-  for (Picture& p : paint_side_by_side<Picture>(makes)) bank.add(std::move(p));
+  });
 }
 
 }  // namespace pel::art

@@ -36,15 +36,6 @@ void box_line(float* line, int n, size_t stride, int k, std::vector<float>& tmp)
 
 }  // namespace
 
-Rgba mix(Rgba a, Rgba b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-
-Rgba fade(Rgba c, float k) {
-  return {c.r, c.g, c.b, c.a * k};
-}
-
 Layer::Layer(int width, int height)
     : w_(width), h_(height), px_(size_t(width) * size_t(height) * 4, 0.f) {}
 

@@ -27,10 +27,16 @@ constexpr Rgba kPureWhite{1, 1, 1, 1};
 constexpr Rgba rgb255(int r, int g, int b, float a = 1) {
   return {float(r) / 255.f, float(g) / 255.f, float(b) / 255.f, a};
 }
+// Inline, as the shaders call them for every pixel.
 // Linear mix: t = 0 gives a, t = 1 gives b.
-Rgba mix(Rgba a, Rgba b, float t);
+inline Rgba mix(Rgba a, Rgba b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
 // The same colour with its alpha multiplied by k.
-Rgba fade(Rgba c, float k);
+inline Rgba fade(Rgba c, float k) {
+  return {c.r, c.g, c.b, c.a * k};
+}
 
 enum class Blend {
   kOver,  // ordinary alpha blending

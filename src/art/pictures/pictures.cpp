@@ -106,9 +106,7 @@ void set_painters(int count) {
   painters().limit = count;
 }
 
-void add_side_by_side(PictureBank& bank,
-                      std::initializer_list<std::function<void(PictureBank&)>> jobs,
-                      PixelUse pixels) {
+void add_side_by_side(PictureBank& bank, std::span<const PictureJob> jobs, PixelUse pixels) {
   std::vector<std::function<PictureBank()>> parts;
   for (const auto& job : jobs)
     parts.push_back([&job, pixels] {
@@ -121,18 +119,59 @@ void add_side_by_side(PictureBank& bank,
   for (PictureBank& part : paint_side_by_side<PictureBank>(parts)) bank.append(std::move(part));
 }
 
-void make_pictures(PictureBank& bank, PixelUse pixels) {
+void add_side_by_side(PictureBank& bank, std::initializer_list<PictureJob> jobs, PixelUse pixels) {
+  add_side_by_side(bank, std::span(jobs.begin(), jobs.size()), pixels);
+}
+
+namespace {
+
+// No group looks at another's pictures, so each is made on a thread of its own. The home
+// screen's come first: the backdrop, the pair, the particles' shapes, the effects' sparks and
+// its menu.
+struct Plan {
+  std::vector<PictureJob> jobs;
+  size_t home = 0;
+};
+
+const Plan& plan() {
+  static const Plan p = [] {
+    Plan out;
+    out.jobs = {add_backdrop_pictures, add_player_pictures, add_particle_pictures, add_fx_pictures};
+    for (PictureJob& job : home_menu_jobs()) out.jobs.push_back(std::move(job));
+    out.home = out.jobs.size();
+    for (PictureJob job :
+         {add_obstacle_pictures, add_catalogue_pictures, add_energy_pictures, add_coin_pictures,
+          add_decoration_pictures, add_effect_pictures, add_fx_pictures})
+      out.jobs.push_back(std::move(job));
+    for (PictureJob& job : other_menu_jobs()) out.jobs.push_back(std::move(job));
+    return out;
+  }();
+  return p;
+}
+
+}  // namespace
+
+size_t picture_jobs() {
+  return plan().jobs.size();
+}
+
+size_t home_picture_jobs() {
+  return plan().home;
+}
+
+void make_pictures(PictureBank& bank, PixelUse pixels, size_t first, size_t last) {
   // Without pixels to keep, memory is all that counts, not how soon the pictures are there.
   set_painters(pixels == PixelUse::kNone     ? kPaintersWithoutPixels
                : pixels == PixelUse::kPacked ? kPaintersPacked
                                              : 0);
-  // No group looks at another's pictures, so each is made on a thread of its own.
-  add_side_by_side(
-      bank,
-      {add_backdrop_pictures, add_player_pictures, add_particle_pictures, add_obstacle_pictures,
-       add_catalogue_pictures, add_energy_pictures, add_coin_pictures, add_decoration_pictures,
-       add_effect_pictures, add_fx_pictures, add_menu_pictures},
-      pixels);
+  const std::vector<PictureJob>& jobs = plan().jobs;
+  last = std::min(last, jobs.size());
+  if (first >= last) return;
+  add_side_by_side(bank, std::span(jobs).subspan(first, last - first), pixels);
+}
+
+void make_pictures(PictureBank& bank, PixelUse pixels) {
+  make_pictures(bank, pixels, 0, picture_jobs());
 }
 
 }  // namespace pel::art

@@ -37,6 +37,7 @@ struct Page {
   bool playing = false;         // as the page was last told
   std::vector<double> pass_ms;  // the work of each animation frame that stepped
   std::unique_ptr<pel::HeadlessRun> headless;
+  bool started = false;  // the home screen's pictures are painted and the game runs
 };
 
 Page* page = nullptr;
@@ -80,7 +81,36 @@ void tell_playing() {
       playing);
 }
 
+// The page has no painters: the pictures are painted a slice an animation frame, the loading
+// bar showing how far the home screen's are, and the page shows the game once they are there.
+// The rest follow a slice a frame beside the home screen (a room that wants one sooner paints
+// the rest where it asks).
+constexpr double kPaintSliceMs = 12;
+
+bool paint_slice() {
+  if (page->started) {
+    pel::paint_pictures_for(kPaintSliceMs);
+    return true;
+  }
+  const double share = pel::paint_pictures_for(kPaintSliceMs);
+  EM_ASM(
+      {
+        if (Module.pelmaxoProgress) Module.pelmaxoProgress($0);
+      },
+      share);
+  if (!pel::home_pictures_made()) return false;
+  page->started = true;
+  EM_ASM({
+    if (Module.pelmaxoStarted) Module.pelmaxoStarted();
+  });
+  return true;
+}
+
 void pass() {
+  // The start room draws no picture: it runs while they are painted, and the game holds at the
+  // room after it until they are there.
+  const pel::Runtime& rt = page->session->rt();
+  if (!paint_slice() && rt.room() != rt.room_first()) return;
   const double start = emscripten_get_now();
   const bool going = page->loop->run_once();
   if (page->loop->stepped() > 0) page->pass_ms.push_back(emscripten_get_now() - start);
@@ -262,9 +292,6 @@ int main(int argc, char** argv) {
         page->from_page.clear();
       },
       *page->speakers, 0);
-  EM_ASM({
-    if (Module.pelmaxoStarted) Module.pelmaxoStarted();
-  });
   // requestAnimationFrame: the display's rate, which the loop turns into 60 game frames a second.
   emscripten_set_main_loop(pass, 0, false);
   return 0;
