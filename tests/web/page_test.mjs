@@ -276,3 +276,35 @@ test('phone and tablet screenshots are written for a person to look at', async (
     }
   }
 });
+
+test('a phone turned in play: the canvas follows the page, the view keeps its start-up fitting', async () => {
+  const upright = { width: 390, height: 844 };
+  const tab = await open('?trace=1&seed=1', upright);
+  try {
+    const frames = () => tab.evaluate('window.pelmaxoFrames || 0');
+    const later = async (n) => {
+      const at = await frames();
+      await tab.until(async () => (await frames()) > at + n, 60000, `${n} more frames`);
+    };
+    await tab.until(() => tab.rooms().includes('home'), 60000, 'home');
+    await later(30);
+    const fitted = tab.traced('view').at(-1);
+    for (const size of [{ width: 844, height: 390 }, upright]) {
+      await tab.send('Emulation.setDeviceMetricsOverride', { ...size, deviceScaleFactor: 1, mobile: true });
+      await later(30);
+      assert.deepEqual(await tab.evaluate('[canvas.width, canvas.height]'), [size.width, size.height],
+                       `the canvas at ${size.width}x${size.height}`);
+      if (size.width > size.height) {
+        const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(join(shots, 'home-turned-844x390.png'), Buffer.from(shot.data, 'base64'));
+      }
+    }
+    // The fitting measures the display once, at start-up; a turn later letterboxes that view.
+    const { f, ...view } = tab.traced('view').at(-1);
+    const { f: f0, ...start } = fitted;
+    assert.deepEqual(view, start);
+    assert.deepEqual(tab.errors, []);
+  } finally {
+    await tab.close();
+  }
+});
