@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The page's start-up times and download sizes in headless chromium (scripts/web_perf.mjs):
+# The page's start-up times and download sizes in headless chromium (bench/web/startup.mjs):
 # the first paint (the loading bar) and the home screen's arrival from the navigation's start,
 # RUNS page loads unthrottled and as many with the CPU slowed fourfold, then each file's size.
 # Builds the page first unless DIR is given.
@@ -14,4 +14,4 @@ if [[ -z $dir ]]; then
 fi
 flag=()
 node -e 'process.exit(typeof WebSocket === "undefined" ? 0 : 1)' && flag=(--experimental-websocket)
-exec node "${flag[@]}" scripts/web_perf.mjs "$dir" "$runs"
+exec node "${flag[@]}" bench/web/startup.mjs "$dir" "$runs"

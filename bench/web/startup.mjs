@@ -1,32 +1,19 @@
 // The page's start-up in headless chromium, a measurement rather than a test: for each run the
 // first paint of the page (its loading bar) and the end of the animation frame that first drew
-// the home screen (the first frame past the trace's room line), both from the navigation's start, unthrottled and with the CPU slowed fourfold
-// through DevTools; then the files' sizes as served and gzipped. Run by scripts/web_perf.sh.
-//   node scripts/web_perf.mjs DIR RUNS
-import { createServer } from 'node:http';
+// the home screen (the first frame past the trace's room line), both from the navigation's
+// start, unthrottled and with the CPU slowed fourfold through DevTools; then the files' sizes as
+// served and gzipped. Run by scripts/web_perf.sh.
+//   node bench/web/startup.mjs DIR RUNS
 import { readFile, readdir } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
-import { extname, join, resolve } from 'node:path';
-import { launch } from '../tests/web/cdp.mjs';
+import { join, resolve } from 'node:path';
+import { launch } from '../../tests/web/cdp.mjs';
+import { serve } from '../../tests/web/page.mjs';
 
 const root = resolve(process.argv[2] || 'build-web/web');
 const runs = Number(process.argv[3] || 5);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-const server = createServer(async (req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
-  try {
-    const body = await readFile(join(root, path === '/' ? 'index.html' : path.slice(1)));
-    res.writeHead(200, { 'content-type': types[extname(path)] || 'text/html' });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(root);
+const base = server.base;
 
 // The page counts its frames into window.pelmaxoFrames after each animation frame's work: this
 // keeps the time of each count.
@@ -77,4 +64,4 @@ for (const name of (await readdir(root)).sort()) {
   const body = await readFile(join(root, name));
   console.log(`${name}: ${body.length} bytes, ${gzipSync(body, { level: 9 }).length} gzipped`);
 }
-server.close();
+await server.stop();
