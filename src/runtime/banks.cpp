@@ -85,6 +85,24 @@ bool unpack_stripe(const uint8_t* stream, size_t stream_size, uint8_t* out, size
   return whole;
 }
 
+// Runs work(i, scratch) for every i below count, on the calling thread and helpers beside it,
+// each with a scratch buffer of its own for as long as it works: a small picture is not worth
+// a thread; a big one takes as many as there are processors.
+template <typename Work>
+void each_side_by_side(size_t count, Work work) {
+  const size_t threads =
+      kThreads ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), count / 2) : 1;
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    std::vector<uint8_t> scratch;
+    for (size_t i; (i = next++) < count;) work(i, scratch);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& t : helpers) t.join();
+}
+
 }  // namespace
 
 void pack_side_by_side(std::span<Image> frames) {
@@ -92,20 +110,9 @@ void pack_side_by_side(std::span<Image> frames) {
   for (const Image& f : frames)
     for (size_t at = 0; at < f.rgba.size(); at += kStripe)
       stripes.push_back({f.rgba.data() + at, std::min(kStripe, f.rgba.size() - at), {}});
-  // A small picture is not worth a thread; a big one takes as many as there are processors.
-  const size_t threads =
-      kThreads
-          ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), stripes.size() / 2)
-          : 1;
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    std::vector<uint8_t> scratch;
-    for (size_t i; (i = next++) < stripes.size();) deflate_stripe(stripes[i], scratch);
-  };
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  each_side_by_side(stripes.size(), [&stripes](size_t i, std::vector<uint8_t>& scratch) {
+    deflate_stripe(stripes[i], scratch);
+  });
 
   size_t at = 0;
   for (Image& f : frames) {
@@ -147,6 +154,12 @@ Image Image::unpacked() const {
     return out;
   }
   out.rgba.resize(size_t(w) * size_t(h) * 4);
+  // Where each stripe's stream starts and how long it is, then the stripes inflated side by
+  // side: the first draw of a big frame (a backdrop) waits for them, in the frame that shows it.
+  struct Stream {
+    size_t from = 0, size = 0;
+  };
+  std::vector<Stream> streams;
   bool whole = true;
   size_t from = 0;
   for (size_t to = 0; whole && to < out.rgba.size(); to += kStripe) {
@@ -154,12 +167,19 @@ Image Image::unpacked() const {
     for (int k = 0; k < 4 && from + size_t(k) < packed.size(); ++k)
       size |= uLong(packed[from + size_t(k)]) << (8 * k);
     from += 4;
-    whole = from + size <= packed.size() &&
-            unpack_stripe(packed.data() + from, size, out.rgba.data() + to,
-                          std::min(kStripe, out.rgba.size() - to));
+    whole = from + size <= packed.size();
+    streams.push_back({from, size});
     from += size;
   }
-  if (!whole) {
+  std::atomic<bool> damaged{!whole};
+  if (whole)
+    each_side_by_side(streams.size(), [&](size_t i, std::vector<uint8_t>&) {
+      const size_t to = i * kStripe;
+      if (!unpack_stripe(packed.data() + streams[i].from, streams[i].size, out.rgba.data() + to,
+                         std::min(kStripe, out.rgba.size() - to)))
+        damaged = true;
+    });
+  if (damaged) {
     // Only a damaged heap gets here: show the frame clear rather than garbage.
     std::fprintf(stderr, "pelmaxo: internal error: a packed %dx%d picture does not unpack\n", w, h);
     std::fill(out.rgba.begin(), out.rgba.end(), uint8_t(0));

@@ -104,6 +104,10 @@ class CanvasBackend {
   // it lies (u, v 0..1 across the world's port). A backend without images draws nothing.
   virtual void world_triangles(const DrawVertex* /*vertices*/, int /*count*/, BlendMode /*blend*/) {
   }
+  // Between frames: gets a frame ready that the next frame is sure to draw (a room's backdrop,
+  // as the room is entered), so the time goes to the wait for that frame rather than to it.
+  // A backend that keeps nothing of a picture ignores it.
+  virtual void prepare(const Picture& /*pic*/, int /*frame*/) {}
 };
 
 // Draws nothing: headless runs without screenshots still run every draw handler through it.

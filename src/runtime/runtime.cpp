@@ -382,6 +382,11 @@ void Runtime::enter_room(int index) {
   }
   if (r->start_code) r->start_code(*this);
   for_active([](Instance& in) { in.on_room_start(); });
+  // The backdrop is the room's first draw, and the biggest picture: a window makes its texture
+  // now, between frames, rather than in the room's first frame.
+  if (!r->backdrop.empty())
+    if (const Picture* backdrop = pictures_.get(pictures_->find(r->backdrop)))
+      canvas_.backend().prepare(*backdrop, 0);
   if (frame_hook_) frame_hook_();
 }
 

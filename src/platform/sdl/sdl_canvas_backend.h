@@ -79,6 +79,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   void capture_world(SurfaceId target) override;
   void world_triangles(const DrawVertex* vertices, int count, BlendMode blend) override;
   void set_surface_size(int w, int h) override;
+  // Makes the frame's texture now, as its first draw would.
+  void prepare(const Picture& pic, int frame) override { picture_texture(pic, frame); }
   // Keeps each finished frame's pixels for read_frame and screenshot (the window reads nothing
   // back).
   void keep_frames(bool keep) { keep_frames_ = keep; }
