@@ -9,14 +9,8 @@ cd "$(dirname "$0")/.."
 game=${1:-./build/pelmaxo}
 seconds=${2:-10}
 build=${3:-./build}
-bare=$build/bench_bare_sdl
-counter=$(realpath "$build/libsdl_frame_counter.so")
-if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1080x1920x24 -nolisten tcp" bash "$0" "$game" "$seconds" "$build"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+source scripts/outside_env.sh
+outside_env "$build" "$game" "$seconds" "$build"
 export SDL_AUDIODRIVER=dummy
 # Prints "peak_kb steady_kb" of the program, read until it ends.
 held() {

@@ -14,15 +14,8 @@ cd "$(dirname "$0")/.."
 game=${1:-./build/pelmaxo}
 pairs=${2:-21}
 build=${3:-./build}
-bare=$build/bench_bare_sdl
-counter=$(realpath "$build/libsdl_frame_counter.so")
-if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1080x1920x24 -nolisten tcp" bash "$0" "$game" "$pairs" "$build"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The game's own files (window place, settings, saves) stay in the scratch folder.
-export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+source scripts/outside_env.sh
+outside_env "$build" "$game" "$pairs" "$build"
 # Seconds from the start of the process to the present that ended it.
 at() {
   rm -f "$work/t"
