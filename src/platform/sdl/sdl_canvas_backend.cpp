@@ -332,20 +332,25 @@ void SdlCanvasBackend::run(const Command& c, const SDL_Vertex* vertices) {
         if (!texture) return;
       }
       bind(c.dest, c.target);
-      if (c.opaque)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-      else
-        set_blend(texture, c.blend);
-      set_scale_mode(texture,
-                     c.opaque && c.indices == 6 && texel_for_pixel(vertices + c.first, texture)
-                         ? SDL_ScaleModeNearest
-                         : SDL_ScaleModeLinear);
       draws_.geometry(texture, int(c.blend) + (c.opaque ? 16 : 0));
-      SDL_RenderGeometry(renderer_, texture, vertices + c.first, c.count,
-                         c.indices ? quad_indices_.data() : nullptr, c.indices);
+      draw(c, texture, vertices);
       return;
     }
   }
+}
+
+// One listed draw, with its blending and its filter: the frame and a redraw of its world
+// between frames must sample each picture alike.
+void SdlCanvasBackend::draw(const Command& c, SDL_Texture* texture, const SDL_Vertex* vertices) {
+  if (c.opaque)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  else
+    set_blend(texture, c.blend);
+  set_scale_mode(texture, c.opaque && c.indices == 6 && texel_for_pixel(vertices + c.first, texture)
+                              ? SDL_ScaleModeNearest
+                              : SDL_ScaleModeLinear);
+  SDL_RenderGeometry(renderer_, texture, vertices + c.first, c.count,
+                     c.indices ? quad_indices_.data() : nullptr, c.indices);
 }
 
 void SdlCanvasBackend::replay(bool direct) {
@@ -407,12 +412,7 @@ void SdlCanvasBackend::redraw_world() {
   for (const Command& c : commands_)
     if (c.dest == Dest::kWorld && c.kind == Command::Kind::kDraw && !c.samples_world) {
       if (bound_ != world_.get()) set_target(world_.get());
-      if (c.opaque)
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-      else
-        set_blend(c.texture, c.blend);
-      SDL_RenderGeometry(renderer_, c.texture, listed_.data() + c.first, c.count,
-                         c.indices ? quad_indices_.data() : nullptr, c.indices);
+      draw(c, c.texture, listed_.data());
     }
   last_used_target_ = true;  // the world target now holds the last frame's world
 }

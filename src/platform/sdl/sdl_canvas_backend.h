@@ -145,6 +145,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   void submit(SDL_Texture* texture, int count, int indices, BlendMode blend, bool world = false);
   void submit(Command c);
   void run(const Command& c, const SDL_Vertex* vertices);
+  void draw(const Command& c, SDL_Texture* texture, const SDL_Vertex* vertices);
   // The frame's commands sent in order; `direct`: the world and GUI into the window.
   void replay(bool direct);
   // Whether the listed world begins with opaque rectangles that cover every pixel the world
