@@ -467,6 +467,32 @@ TEST_F(SdlCanvasTest, TexelForPixelAndOffTheGridDrawsKeepTheirOwnFiltering) {
   EXPECT_GT(mid[1], 30);
 }
 
+// The world redrawn for a capture after a frame straight into the window samples each draw as
+// the frame did, though the picture's last draw left it filtered otherwise.
+TEST_F(SdlCanvasTest, ACaptureBetweenFramesFiltersEachDrawAsTheFrameDid) {
+  Picture split = solid(2, 1, kRed);
+  uint8_t* right = split.frames[0].at(1, 0);
+  right[0] = 0;
+  right[1] = 255;
+  PictureId pic = add(std::move(split));
+  frame([&](Canvas& c) {
+    c.picture(pic, 0, 200, 100.0f, 4, 4);
+    c.picture(pic, 0, 300, 100);  // texel for pixel, last
+  });
+  SurfaceId snapshot = backend().create_surface(kScreenW, kScreenH);
+  ASSERT_NE(snapshot, kNoSurface);
+  backend().capture_world(snapshot);
+  Image shown = frame({}, [&](Canvas&) {
+    backend().surface(snapshot, 0, 0, 1, 1, 0, kWhite, 1, BlendMode::kNormal);
+  });
+  backend().free_surface(snapshot);
+  const uint8_t* mid = shown.at(203, 101);
+  EXPECT_GT(mid[0], 100);
+  EXPECT_GT(mid[1], 30);
+  EXPECT_TRUE(pixel_is(shown, 300, 100, kRed));
+  EXPECT_TRUE(pixel_is(shown, 301, 100, kGreen));
+}
+
 // A capture between frames (a transition as its room ends) holds the world drawn last, whether
 // that frame went through the world target or straight into the window.
 TEST_F(SdlCanvasTest, CaptureBetweenFramesHoldsTheWorldDrawnLast) {
