@@ -67,6 +67,19 @@ Picture quadrants(int w, int h) {
          << int(p[2]) << ", expected " << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
 
+// Two frames alike to within `levels` in every channel: a GL driver may blend a draw in 8-bit
+// spans or in floats, whichever its rasterizer picks for the shape, and the two round apart.
+::testing::AssertionResult frames_match(const Image& a, const Image& b, int levels) {
+  if (a.w != b.w || a.h != b.h || a.rgba.size() != b.rgba.size())
+    return ::testing::AssertionFailure() << "sizes differ";
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    if (std::abs(a.rgba[i] - b.rgba[i]) > levels)
+      return ::testing::AssertionFailure()
+             << "pixel (" << i / 4 % size_t(a.w) << "," << i / 4 / size_t(a.w) << ") channel "
+             << i % 4 << " is " << int(a.rgba[i]) << " against " << int(b.rgba[i]);
+  return ::testing::AssertionSuccess();
+}
+
 struct Lit {
   int count = 0;
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
@@ -252,7 +265,7 @@ TEST_F(SdlCanvasTest, QuadBatchShowsWhatItsPicturesDrawnOneByOneShow) {
       [&](Canvas& c) { c.picture_quads(*bank_->get(pic), 0, quads.data(), int(quads.size())); });
   EXPECT_TRUE(pixel_is(batch, 95, 195, kRed));
   EXPECT_TRUE(pixel_is(batch, 114, 204, kGreen));
-  EXPECT_TRUE(batch.rgba == one_by_one.rgba);
+  EXPECT_TRUE(frames_match(batch, one_by_one, 1));
 }
 
 TEST_F(SdlCanvasTest, BlendModesCombineWithWhatIsDrawn) {

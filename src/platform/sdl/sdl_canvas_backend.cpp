@@ -152,6 +152,7 @@ int for_each_line(std::string_view text, Fn fn) {
 SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer)
     : renderer_(renderer),
       text_(renderer),
+      upload_(renderer),
       // The renderer read the hint when it was made; SDL_RENDER_BATCHING=0 turns it off.
       draws_(SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_TRUE)) {}
 
@@ -554,7 +555,7 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   made.opaque = true;
   for (size_t i = 3; i < pixels.size() && made.opaque; i += 4) made.opaque = pixels[i] == 255;
   last_opaque_ = made.opaque;
-  SDL_UpdateTexture(made.texture.get(), nullptr, pixels.data(), image.w * 4);
+  upload_.fill(made.texture.get(), image.w, image.h, pixels);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
   made.pixels = pixels_of(image);
   uploaded_this_frame_ = true;

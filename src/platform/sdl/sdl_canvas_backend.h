@@ -19,6 +19,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/texture_upload.h"
 #include "runtime/canvas_backend.h"
 #include "runtime/picture.h"
 
@@ -181,6 +182,7 @@ class SdlCanvasBackend final : public CanvasBackend {
 
   SDL_Renderer* renderer_;
   SdlText text_;
+  TextureUpload upload_;
   Letterbox box_;
   int out_w_ = 0;  // the output's size as the frame began
   int out_h_ = 0;

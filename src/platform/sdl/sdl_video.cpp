@@ -91,6 +91,10 @@ std::unique_ptr<SdlVideo> SdlVideo::open(WindowRect rect, bool remembered, uint3
     rect.w = size.w;
     rect.h = size.h;
   }
+  // The renderer draws in order and never tests depth or stencil. Without those buffers the
+  // window is a window-sized buffer lighter, and a software driver keeps its fast span paths.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   parts.window.reset(SDL_CreateWindow("Pelmaxo", rect.x, rect.y, rect.w, rect.h, window_flags));
   if (!parts.window) return fail("cannot open the window");
   SDL_SetWindowMinimumSize(parts.window.get(), kMinWindowW, kMinWindowH);
