@@ -76,7 +76,8 @@ double percentile(std::vector<double> v, double p) {
 int run_window(pel::CommandLine& o) {
   // The sounds are made while the window opens, the pictures once its first frame is out and
   // while its other plain frames show; loops beyond the first follow during play.
-  pel::prepare_art(true, pel::PixelUse::kPacked, true);
+  pel::prepare_art(true, pel::PixelUse::kPacked, true,
+                   o.session.room.empty() || o.session.room == "home");
   std::string error;
   // The window comes back where it was, unless the command line places it for this run; such a
   // run leaves the remembered place as it was.

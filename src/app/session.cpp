@@ -50,6 +50,7 @@ struct ArtPlan {
   bool music_in_background = false;
   PixelUse pixels = PixelUse::kFull;
   bool pictures_later = false;
+  bool home_next = true;
 };
 
 ArtPlan& art_plan() {
@@ -61,14 +62,16 @@ struct Art {
   bool malloc_tuned = tune_malloc(art_plan().pixels);  // before any of the threads below starts
   PictureBank pictures_made;                           // the home screen's, then the rest
   SoundBank sounds;
-  art::MusicMaker music{art_plan().music_in_background};  // after the bank: goes first
+  // Held while the window paints: a loop renders after the pictures, not beside them.
+  art::MusicMaker music{art_plan().music_in_background,
+                        (kThreads && art_plan().pixels == PixelUse::kPacked)};  // after the bank
   // The game's first frame waits for the bank, so it is made at the game's own priority: a
   // busy machine would hold a thread that gives way back by as much as it likes.
   std::future<void> sounds_made = std::async(kBeside, [this] {
     art::make_sounds_on_demand(sounds, music);
     // The home screen's loop is made straight away, on the maker's thread, so it is there
     // when the home screen opens. Until the game has the bank this thread is its only user.
-    if (art_plan().music_in_background) sounds.request(sounds.find("menu"));
+    if (art_plan().music_in_background && art_plan().home_next) sounds.request(sounds.find("menu"));
   });
   // The home screen's pictures come first, and the game takes the bank as soon as they are
   // there; the rest are painted into a bank of their own and added on the game's thread when a
@@ -99,6 +102,7 @@ struct Art {
         map_big_buffers_alone(pixels);
         art::make_pictures(rest_made, pixels, art::home_picture_jobs(), art::picture_jobs());
         give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
+        music.begin();
       });
     });
   }
@@ -130,8 +134,8 @@ Art& art_jobs() {
 
 }  // namespace
 
-void prepare_art(bool music_in_background, PixelUse pixels, bool pictures_later) {
-  art_plan() = {music_in_background, pixels, pictures_later};
+void prepare_art(bool music_in_background, PixelUse pixels, bool pictures_later, bool home_next) {
+  art_plan() = {music_in_background, pixels, pictures_later, home_next};
   art_jobs();
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "art/sounds/effects.h"
@@ -133,20 +135,31 @@ TEST_F(SoundsTest, MusicIsStereoWithSomeWidthAndEffectsAreMono) {
 }
 
 // Loops made when first played, where they are asked for (headless) or in the background
-// (the window), are the same to the bit as those made all at once.
+// (the window, held while it paints or not), are the same to the bit as those made all at once.
 TEST_F(SoundsTest, LoopsMadeOnDemandAreTheSameWhereverAndWhenTheyAreMade) {
-  for (bool in_background : {false, true}) {
-    SCOPED_TRACE(in_background ? "in the background" : "in place");
-    MusicMaker maker(in_background);
+  struct Way {
+    const char* name;
+    bool in_background, held;
+  };
+  for (const Way& way : {Way{"in place", false, false}, Way{"in the background", true, false},
+                         Way{"in the background, held", true, true}}) {
+    SCOPED_TRACE(way.name);
+    MusicMaker maker(way.in_background, way.held);
     SoundBank on_demand;
     make_sounds_on_demand(on_demand, maker);
     ASSERT_EQ(on_demand.size(), bank().size());
     for (const std::string& name : kEffects) EXPECT_TRUE(on_demand.ready(on_demand.find(name)));
     const SoundId menu = on_demand.find("menu"), loop = on_demand.find("gameplay3");
     EXPECT_FALSE(on_demand.ready(loop));
-    EXPECT_EQ(on_demand.request(loop), !in_background);
+    EXPECT_EQ(on_demand.request(loop), !way.in_background);
     on_demand.request(menu);
-    maker.finish();
+    if (way.held) {
+      // Time enough to render both loops, were the maker not held.
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      EXPECT_FALSE(on_demand.ready(loop));
+      EXPECT_FALSE(on_demand.ready(menu));
+    }
+    maker.finish();  // begins held loops
     for (SoundId id : {menu, loop}) {
       ASSERT_TRUE(on_demand.ready(id));
       const SoundData& made = *on_demand.get(id);

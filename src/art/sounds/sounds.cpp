@@ -52,8 +52,8 @@ void make_sounds_on_demand(SoundBank& bank, MusicMaker& maker) {
   add_effects(bank);
 }
 
-MusicMaker::MusicMaker(bool in_background)
-    : tracks_(music_tracks()), in_background_(kThreads && in_background) {
+MusicMaker::MusicMaker(bool in_background, bool held)
+    : tracks_(music_tracks()), in_background_(kThreads && in_background), held_(held) {
   if (in_background_)
     worker_ = std::thread([this] {
       give_way_to_the_game();
@@ -96,7 +96,16 @@ void MusicMaker::make(SoundId, PendingSound slot) {
   changed_.notify_all();
 }
 
+void MusicMaker::begin() {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+  }
+  changed_.notify_all();
+}
+
 void MusicMaker::finish() {
+  begin();
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
@@ -104,7 +113,7 @@ void MusicMaker::finish() {
 void MusicMaker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !held_); });
     if (stopping_) return;  // the game is over: loops not started yet are not wanted
     const PendingSound slot = queue_.front();
     queue_.pop_front();

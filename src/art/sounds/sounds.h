@@ -21,13 +21,17 @@ void make_sounds(SoundBank& bank);
 // Each render is deterministic: the samples never depend on when or where they were made.
 class MusicMaker final : public SoundMaker {
  public:
-  explicit MusicMaker(bool in_background);
+  // In the background with `held`, loops wait to render until begin(): a loop's working buffers
+  // are tens of megabytes, which the window's start would otherwise hold on top of painting's.
+  explicit MusicMaker(bool in_background, bool held = false);
   ~MusicMaker() override;  // finishes the loop being rendered; the others are dropped
   MusicMaker(const MusicMaker&) = delete;
   MusicMaker& operator=(const MusicMaker&) = delete;
 
   void make(SoundId id, PendingSound slot) override;
-  // Waits until every loop asked for is made.
+  // Lets held loops render.
+  void begin();
+  // Waits until every loop asked for is made (beginning them if held).
   void finish();
 
  private:
@@ -40,6 +44,7 @@ class MusicMaker final : public SoundMaker {
   std::condition_variable changed_;
   std::deque<PendingSound> queue_;
   bool busy_ = false;
+  bool held_;
   bool stopping_ = false;
   std::thread worker_;  // last: it starts once the rest is set up
 };
