@@ -18,6 +18,9 @@ constexpr int kPaintersWithoutPixels = 3;
 // anyway: four painters hold the peak of their working surfaces down by about 30 MB, for about
 // 15 ms more before the home screen.
 constexpr int kPaintersPacked = 4;
+// The pictures painted behind the home screen are not waited for (unless a run starts in a
+// play room): two painters hold the window's peak about 10 MB lower.
+constexpr int kPaintersBehindHome = 2;
 }  // namespace
 
 Picture single_frame(std::string name, Image frame, float xorigin, float yorigin) {
@@ -161,9 +164,10 @@ size_t home_picture_jobs() {
 
 void make_pictures(PictureBank& bank, PixelUse pixels, size_t first, size_t last) {
   // Without pixels to keep, memory is all that counts, not how soon the pictures are there.
-  set_painters(pixels == PixelUse::kNone     ? kPaintersWithoutPixels
-               : pixels == PixelUse::kPacked ? kPaintersPacked
-                                             : 0);
+  set_painters(pixels == PixelUse::kNone      ? kPaintersWithoutPixels
+               : pixels != PixelUse::kPacked  ? 0
+               : first >= home_picture_jobs() ? kPaintersBehindHome
+                                              : kPaintersPacked);
   const std::vector<PictureJob>& jobs = plan().jobs;
   last = std::min(last, jobs.size());
   if (first >= last) return;
