@@ -152,7 +152,7 @@ int for_each_line(std::string_view text, Fn fn) {
 SdlCanvasBackend::SdlCanvasBackend(SDL_Renderer* renderer)
     : renderer_(renderer),
       text_(renderer),
-      upload_(renderer),
+      gl_(renderer),
       // The renderer read the hint when it was made; SDL_RENDER_BATCHING=0 turns it off.
       draws_(SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_TRUE)) {}
 
@@ -361,10 +361,12 @@ void SdlCanvasBackend::replay(bool direct) {
   const bool port_fills = world_w_ >= box_.w && world_h_ >= box_.h;
   const SDL_Color world_colour{clear_.r, clear_.g, clear_.b, 255};
   bind_window(WindowClip::kWhole);
+  size_t cover = 0;
   if (direct && world_begun_ && fills && port_fills) {
     // The world's clear colour over the whole window is the frame's one clear, left out when
     // the world's first draws are opaque pictures that cover it (the night backdrop).
-    if (!opaque_cover_first()) {
+    cover = opaque_cover_end();
+    if (cover == 0) {
       SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
       clear_target();
     }
@@ -377,7 +379,10 @@ void SdlCanvasBackend::replay(bool direct) {
       fill({0, 0, world_w_, world_h_}, world_colour);
     }
   }
-  for (const Command& c : commands_) run(c, listed_.data());
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    run(commands_[i], listed_.data());
+    if (i + 1 == cover) gl_.end_scene(renderer_);  // the cover alone, on the fast path
+  }
   if (!direct && world_begun_ &&
       std::none_of(commands_.begin(), commands_.end(),
                    [](const Command& c) { return c.kind == Command::Kind::kGuiBegins; }))
@@ -385,18 +390,22 @@ void SdlCanvasBackend::replay(bool direct) {
   bind_window(WindowClip::kWhole);
 }
 
-bool SdlCanvasBackend::opaque_cover_first() const {
+size_t SdlCanvasBackend::opaque_cover_end() const {
   std::vector<SDL_FRect> rects;
-  for (const Command& c : commands_) {
+  size_t end = 0;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
     if (c.dest == Dest::kSurface) continue;  // off the window
     SDL_FRect r;
     if (c.kind != Command::Kind::kDraw || c.dest != Dest::kWorld || !c.opaque || c.indices != 6 ||
         !rectangle_of(listed_.data() + c.first, &r))
       break;
     rects.push_back(r);
+    end = i + 1;
   }
-  return !rects.empty() &&
-         rectangles_cover(rects, std::min(world_w_, box_.w), std::min(world_h_, box_.h));
+  const bool covers = !rects.empty() && rectangles_cover(rects, std::min(world_w_, box_.w),
+                                                         std::min(world_h_, box_.h));
+  return covers ? end : 0;
 }
 
 void SdlCanvasBackend::set_scale_mode(SDL_Texture* texture, SDL_ScaleMode mode) {
@@ -555,7 +564,7 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   made.opaque = true;
   for (size_t i = 3; i < pixels.size() && made.opaque; i += 4) made.opaque = pixels[i] == 255;
   last_opaque_ = made.opaque;
-  upload_.fill(made.texture.get(), image.w, image.h, pixels);
+  gl_.fill(made.texture.get(), image.w, image.h, pixels);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
   made.pixels = pixels_of(image);
   uploaded_this_frame_ = true;

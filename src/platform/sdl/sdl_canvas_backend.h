@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/sdl/draw_counter.h"
+#include "platform/sdl/gl_direct.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_text.h"
-#include "platform/sdl/texture_upload.h"
 #include "runtime/canvas_backend.h"
 #include "runtime/picture.h"
 
@@ -149,9 +149,10 @@ class SdlCanvasBackend final : public CanvasBackend {
   void draw(const Command& c, SDL_Texture* texture, const SDL_Vertex* vertices);
   // The frame's commands sent in order; `direct`: the world and GUI into the window.
   void replay(bool direct);
-  // Whether the listed world begins with opaque rectangles that cover every pixel the world
-  // shows in the window, so no clear need go under them.
-  bool opaque_cover_first() const;
+  // When the listed world begins with opaque rectangles that cover every pixel the world shows
+  // in the window, so no clear need go under them: the index of the command after the last of
+  // them; else 0.
+  size_t opaque_cover_end() const;
   // A texture's filter for the next draw; the filter changes between batches only.
   void set_scale_mode(SDL_Texture* texture, SDL_ScaleMode mode);
   // The last frame's world drawn again into the world target, for a capture between frames.
@@ -182,7 +183,7 @@ class SdlCanvasBackend final : public CanvasBackend {
 
   SDL_Renderer* renderer_;
   SdlText text_;
-  TextureUpload upload_;
+  GlDirect gl_;
   Letterbox box_;
   int out_w_ = 0;  // the output's size as the frame began
   int out_h_ = 0;

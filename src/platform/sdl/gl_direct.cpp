@@ -1,4 +1,4 @@
-#include "platform/sdl/texture_upload.h"
+#include "platform/sdl/gl_direct.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@ void swap_red_blue(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
 }
 
-TextureUpload::TextureUpload(SDL_Renderer* renderer) {
+GlDirect::GlDirect(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
       std::strcmp(info.name, "opengl") != 0)
@@ -25,10 +25,17 @@ TextureUpload::TextureUpload(SDL_Renderer* renderer) {
   tex_image_ = reinterpret_cast<TexImage2D>(SDL_GL_GetProcAddress("glTexImage2D"));
   pixel_store_ = reinterpret_cast<PixelStorei>(SDL_GL_GetProcAddress("glPixelStorei"));
   get_error_ = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
+  flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   if (!pixel_store_ || !get_error_) tex_image_ = nullptr;
 }
 
-bool TextureUpload::fill(SDL_Texture* texture, int w, int h, std::vector<uint8_t>& rgba) const {
+void GlDirect::end_scene(SDL_Renderer* renderer) const {
+  if (!flush_) return;
+  SDL_RenderFlush(renderer);
+  flush_();
+}
+
+bool GlDirect::fill(SDL_Texture* texture, int w, int h, std::vector<uint8_t>& rgba) const {
   if (rgba.size() < size_t(w) * size_t(h) * 4) return false;
   float tw = 0, th = 0;
   // Only a plain 2D texture of exactly the picture's size (SDL pads or uses rectangles
