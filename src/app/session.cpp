@@ -64,7 +64,7 @@ struct Art {
   SoundBank sounds;
   // Held while the window paints: a loop renders after the pictures, not beside them.
   art::MusicMaker music{art_plan().music_in_background,
-                        (kThreads && art_plan().pixels == PixelUse::kPacked)};  // after the bank
+                        art_plan().pixels == PixelUse::kPacked};  // after the bank
   // The game's first frame waits for the bank, so it is made at the game's own priority: a
   // busy machine would hold a thread that gives way back by as much as it likes.
   std::future<void> sounds_made = std::async(kBeside, [this] {

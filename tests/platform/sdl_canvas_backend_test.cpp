@@ -138,6 +138,17 @@ class SdlCanvasTest : public ::testing::Test {
     return shown;
   }
 
+  // The world captured between frames into a screen-sized surface, shown by the next frame.
+  void capture_shown(Image* shown) {
+    SurfaceId snapshot = backend().create_surface(kScreenW, kScreenH);
+    ASSERT_NE(snapshot, kNoSurface);
+    backend().capture_world(snapshot);
+    *shown = frame({}, [&](Canvas&) {
+      backend().surface(snapshot, 0, 0, 1, 1, 0, kWhite, 1, BlendMode::kNormal);
+    });
+    backend().free_surface(snapshot);
+  }
+
   PictureId add(Picture p) { return bank_->add(std::move(p)); }
 
   static std::unique_ptr<SdlVideo> video_;
@@ -492,13 +503,8 @@ TEST_F(SdlCanvasTest, ACaptureBetweenFramesFiltersEachDrawAsTheFrameDid) {
     c.picture(pic, 0, 200, 100.0f, 4, 4);
     c.picture(pic, 0, 300, 100);  // texel for pixel, last
   });
-  SurfaceId snapshot = backend().create_surface(kScreenW, kScreenH);
-  ASSERT_NE(snapshot, kNoSurface);
-  backend().capture_world(snapshot);
-  Image shown = frame({}, [&](Canvas&) {
-    backend().surface(snapshot, 0, 0, 1, 1, 0, kWhite, 1, BlendMode::kNormal);
-  });
-  backend().free_surface(snapshot);
+  Image shown;
+  ASSERT_NO_FATAL_FAILURE(capture_shown(&shown));
   const uint8_t* mid = shown.at(203, 101);
   EXPECT_GT(mid[0], 100);
   EXPECT_GT(mid[1], 30);
@@ -523,13 +529,8 @@ TEST_F(SdlCanvasTest, CaptureBetweenFramesHoldsTheWorldDrawnLast) {
             c.strip_end();
           },
           view);
-    SurfaceId snapshot = backend().create_surface(kScreenW, kScreenH);
-    ASSERT_NE(snapshot, kNoSurface);
-    backend().capture_world(snapshot);
-    Image shown = frame({}, [&](Canvas&) {
-      backend().surface(snapshot, 0, 0, 1, 1, 0, kWhite, 1, BlendMode::kNormal);
-    });
-    backend().free_surface(snapshot);
+    Image shown;
+    ASSERT_NO_FATAL_FAILURE(capture_shown(&shown));
     EXPECT_TRUE(pixel_is(shown, 55, 55, kRed)) << "lens " << lens;
     EXPECT_TRUE(pixel_is(shown, 155, 55, kBackground)) << "lens " << lens;
   }

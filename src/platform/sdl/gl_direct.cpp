@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_direct.h"
 
 #include <cstring>
+#include <utility>
 
 namespace pel {
 
@@ -11,11 +12,12 @@ constexpr unsigned kBgra = 0x80E1;
 constexpr unsigned kUnsignedByte = 0x1401;
 constexpr unsigned kUnpackRowLength = 0x0CF2;
 constexpr unsigned kUnpackAlignment = 0x0CF5;
-}  // namespace
 
+// RGBA bytes to BGRA and back, in place.
 void swap_red_blue(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
 }
+}  // namespace
 
 GlDirect::GlDirect(SDL_Renderer* renderer) {
   SDL_RendererInfo info;

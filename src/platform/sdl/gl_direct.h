@@ -36,7 +36,4 @@ class GlDirect {
   void (*flush_)() = nullptr;
 };
 
-// RGBA bytes to BGRA, in place.
-void swap_red_blue(std::vector<uint8_t>& rgba);
-
 }  // namespace pel
