@@ -15,6 +15,7 @@
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_state.h"
+#include "runtime/pixel_store.h"
 #include "runtime/plain_text.h"
 
 namespace {
@@ -75,7 +76,9 @@ double percentile(std::vector<double> v, double p) {
 
 int run_window(pel::CommandLine& o) {
   // The sounds are made while the window opens, the pictures once its first frame is out and
-  // while its other plain frames show; loops beyond the first follow during play.
+  // while its other plain frames show; loops beyond the first follow during play. Those not
+  // drawn yet wait packed in a scratch file, or in memory if none can be made.
+  pel::pixel_store().open(pel::scratch_folder());
   pel::prepare_art(true, pel::PixelUse::kPacked, true,
                    o.session.room.empty() || o.session.room == "home");
   std::string error;

@@ -27,6 +27,7 @@ namespace {
 void free_pixels(Image& frame) {
   std::vector<uint8_t>().swap(frame.rgba);
   std::vector<uint8_t>().swap(frame.packed);
+  frame.stored = {};  // its stretch of the store stays unused
 }
 
 void keep_as(Picture& p, PixelUse use) {
@@ -124,12 +125,16 @@ void pack_side_by_side(std::span<Image> frames) {
       whole = whole && !stripes[i].packed.empty();
     }
     if (whole && count > 0) {  // else the frame stays as it is
+      std::vector<std::span<const uint8_t>> parts;
+      for (size_t i = at; i < at + count; ++i) parts.emplace_back(stripes[i].packed);
       f.packed.clear();
-      f.packed.reserve(bytes);
-      for (size_t i = at; i < at + count; ++i) {
-        f.packed.insert(f.packed.end(), stripes[i].packed.begin(), stripes[i].packed.end());
-        std::vector<uint8_t>().swap(stripes[i].packed);
+      f.stored = pixel_store().put(parts);
+      if (f.stored.size == 0) {  // no store, or it could not take them: kept here
+        f.packed.reserve(bytes);
+        for (std::span<const uint8_t> part : parts)
+          f.packed.insert(f.packed.end(), part.begin(), part.end());
       }
+      for (size_t i = at; i < at + count; ++i) std::vector<uint8_t>().swap(stripes[i].packed);
       std::vector<uint8_t>().swap(f.rgba);
     }
     at += count;
@@ -149,6 +154,10 @@ Image Image::unpacked() const {
   Image out;
   out.w = w;
   out.h = h;
+  std::vector<uint8_t> read;
+  if (packed.empty() && stored.size > 0 && !pixel_store().get(stored, read))
+    read.assign(1, 0);  // unreadable: unpacks as damaged below
+  const std::vector<uint8_t>& packed = read.empty() ? this->packed : read;
   if (packed.empty()) {
     out.rgba = rgba;
     return out;
@@ -180,8 +189,9 @@ Image Image::unpacked() const {
         damaged = true;
     });
   if (damaged) {
-    // Only a damaged heap gets here: show the frame clear rather than garbage.
-    std::fprintf(stderr, "pelmaxo: internal error: a packed %dx%d picture does not unpack\n", w, h);
+    // Only a damaged heap or a scratch file that cannot be read gets here: show the frame clear
+    // rather than garbage.
+    std::fprintf(stderr, "pelmaxo: a packed %dx%d picture does not unpack\n", w, h);
     std::fill(out.rgba.begin(), out.rgba.end(), uint8_t(0));
   }
   return out;

@@ -11,24 +11,34 @@
 #include <vector>
 
 #include "runtime/name_map.h"
+#include "runtime/pixel_store.h"
 
 namespace pel {
 
 // One frame, straight (not premultiplied) alpha, bytes R, G, B, A row by row. A run that never
 // draws a picture (or has handed it to the GPU) may let its pixels go: rgba is then empty and
 // the size stays. A window packs the frames it has not drawn yet (deflated: glows and margins
-// shrink to about a fifth): rgba is then empty and `packed` holds them.
+// shrink to about a fifth): rgba is then empty and `packed` holds them, or the pixel store does
+// when it is open (`stored`).
 struct Image {
   int w = 0;
   int h = 0;
   std::vector<uint8_t> rgba;
   std::vector<uint8_t> packed;
+  StoredPixels stored;
 
   Image() = default;
   Image(int width, int height) : w(width), h(height), rgba(size_t(width) * height * 4, 0) {}
   uint8_t* at(int x, int y) { return &rgba[(size_t(y) * w + x) * 4]; }
   const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
-  bool has_pixels() const { return !rgba.empty() || !packed.empty(); }
+  bool has_pixels() const { return !rgba.empty() || !packed.empty() || stored.size > 0; }
+  // Tells apart the pixels this frame holds, however it holds them; null once they are let go.
+  const void* pixels_key() const {
+    return !rgba.empty()     ? static_cast<const void*>(rgba.data())
+           : !packed.empty() ? static_cast<const void*>(packed.data())
+           : stored.size > 0 ? static_cast<const void*>(&stored)
+                             : nullptr;
+  }
   // Moves the pixels into `packed` (nothing to do without pixels or when packed already).
   void pack();
   // A copy with its pixels in rgba, whichever way this one holds them.

@@ -536,20 +536,13 @@ void SdlCanvasBackend::finish_frame(bool present) {
   }
 }
 
-namespace {
-// What a frame's pixels are, however they are kept; null once they are let go.
-const uint8_t* pixels_of(const Image& image) {
-  return image.rgba.empty() ? image.packed.data() : image.rgba.data();
-}
-}  // namespace
-
 SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   if (frame < 0 || frame >= pic.frame_count()) return nullptr;
   const Image& image = pic.frames[size_t(frame)];
   if (image.w <= 0 || image.h <= 0) return nullptr;
   FrameTexture& made = textures_[&image];
   last_opaque_ = made.opaque;
-  if (made.texture && made.pixels == pixels_of(image)) return made.texture.get();
+  if (made.texture && made.pixels == image.pixels_key()) return made.texture.get();
   if (!image.has_pixels()) return nullptr;  // pixels let go before they were ever drawn
   if (made.texture) retired_.push_back(std::move(made.texture));  // listed draws may use it
   made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -566,11 +559,11 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   last_opaque_ = made.opaque;
   gl_.fill(made.texture.get(), image.w, image.h, pixels);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-  made.pixels = pixels_of(image);
+  made.pixels = image.pixels_key();
   uploaded_this_frame_ = true;
   if (uploaded_) {
     uploaded_(pic, frame);
-    made.pixels = pixels_of(image);  // null if they went
+    made.pixels = image.pixels_key();  // null if they went
   }
   return made.texture.get();
 }

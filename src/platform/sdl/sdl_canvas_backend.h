@@ -225,8 +225,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   std::vector<Surface> surfaces_;
   struct FrameTexture {
     TexturePtr texture;
-    const uint8_t* pixels = nullptr;  // those it was made from; null once they are let go
-    bool opaque = false;              // every texel's alpha is full
+    const void* pixels = nullptr;  // the key of those it was made from; null once they went
+    bool opaque = false;           // every texel's alpha is full
   };
   std::unordered_map<const Image*, FrameTexture> textures_;
   Uploaded uploaded_;

@@ -1,0 +1,51 @@
+// A scratch file for the packed pixels a window has not drawn yet. A window paints every room's
+// pictures as it starts, and the room being played draws few of the others: parked on disk they
+// wait in the system's file cache, which it can let go, not in the process. The file has no
+// name and goes with the process.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pel {
+
+// Where a frame's packed bytes are in the store; size 0: nothing is kept there.
+struct StoredPixels {
+  uint64_t at = 0;
+  size_t size = 0;
+};
+
+class PixelStore {
+ public:
+  PixelStore() = default;  // keeps nothing until opened
+  ~PixelStore();
+  PixelStore(const PixelStore&) = delete;
+  PixelStore& operator=(const PixelStore&) = delete;
+
+  // Opens the scratch file in `folder`, made (for this user alone) if missing. False if it
+  // cannot be, or the store is open already; nothing is kept then, and packing stays in memory.
+  bool open(const std::string& folder);
+  bool is_open() const { return fd_.load(std::memory_order_acquire) >= 0; }
+  // Writes the parts one after another; any thread may put and get at once. Size 0 when the
+  // store is closed or the write failed (a full disk): the caller keeps the bytes itself.
+  StoredPixels put(std::span<const std::span<const uint8_t>> parts);
+  // The bytes put there; false (out empty) if they cannot be read back.
+  bool get(StoredPixels where, std::vector<uint8_t>& out) const;
+
+ private:
+  std::atomic<int> fd_{-1};
+  std::atomic<uint64_t> end_{0};
+};
+
+// The store packing parks pixels in: closed unless a window opens it.
+PixelStore& pixel_store();
+
+// The folder for the game's scratch files: $XDG_CACHE_HOME/pelmaxo, else ~/.cache/pelmaxo; empty
+// when neither is known.
+std::string scratch_folder();
+
+}  // namespace pel
