@@ -157,8 +157,8 @@ Image Image::unpacked() const {
   std::vector<uint8_t> read;
   if (packed.empty() && stored.size > 0 && !pixel_store().get(stored, read))
     read.assign(1, 0);  // unreadable: unpacks as damaged below
-  const std::vector<uint8_t>& packed = read.empty() ? this->packed : read;
-  if (packed.empty()) {
+  const std::vector<uint8_t>& bytes = read.empty() ? packed : read;
+  if (bytes.empty()) {
     out.rgba = rgba;
     return out;
   }
@@ -173,10 +173,10 @@ Image Image::unpacked() const {
   size_t from = 0;
   for (size_t to = 0; whole && to < out.rgba.size(); to += kStripe) {
     uLong size = 0;
-    for (int k = 0; k < 4 && from + size_t(k) < packed.size(); ++k)
-      size |= uLong(packed[from + size_t(k)]) << (8 * k);
+    for (int k = 0; k < 4 && from + size_t(k) < bytes.size(); ++k)
+      size |= uLong(bytes[from + size_t(k)]) << (8 * k);
     from += 4;
-    whole = from + size <= packed.size();
+    whole = from + size <= bytes.size();
     streams.push_back({from, size});
     from += size;
   }
@@ -184,7 +184,7 @@ Image Image::unpacked() const {
   if (whole)
     each_side_by_side(streams.size(), [&](size_t i, std::vector<uint8_t>&) {
       const size_t to = i * kStripe;
-      if (!unpack_stripe(packed.data() + streams[i].from, streams[i].size, out.rgba.data() + to,
+      if (!unpack_stripe(bytes.data() + streams[i].from, streams[i].size, out.rgba.data() + to,
                          std::min(kStripe, out.rgba.size() - to)))
         damaged = true;
     });
