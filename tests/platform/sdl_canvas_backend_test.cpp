@@ -202,6 +202,31 @@ TEST_F(SdlCanvasTest, APackedPictureShowsAsItsFullPixelsDo) {
   EXPECT_TRUE(shown_full.rgba == shown_packed.rgba);
 }
 
+// A picture's see-through margin takes its edge's colour before the GPU filters it: magnified,
+// the edge fades from red straight to the background, never through a darker red. Alike for
+// pixels kept as made and kept packed, which take different ways to the texture.
+TEST_F(SdlCanvasTest, AMagnifiedPictureFadesItsOwnColourAtItsEdge) {
+  Picture full = solid(8, 8, kRed);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (x < 2 || x > 5 || y < 2 || y > 5) std::fill_n(full.frames[0].at(x, y), 4, uint8_t(0));
+  Picture packed = full;
+  packed.frames[0].pack();
+  for (PictureId id : {add(std::move(full)), add(std::move(packed))}) {
+    SCOPED_TRACE(id);
+    Image shown = frame([&](Canvas& c) { c.picture(id, 0, 100, 100, 10, 10, 0, kWhite, 1); });
+    int faded = 0;
+    for (int x = 100; x < 140; ++x) {
+      const uint8_t* p = shown.at(x, 140);
+      // On the way from the background (0, 0, 80) to red: r / 255 + b / 80 stays 1.
+      const double along = p[0] / 255.0 + p[2] / 80.0;
+      EXPECT_NEAR(along, 1.0, 0.05) << "x " << x << ": " << int(p[0]) << "," << int(p[2]);
+      if (p[0] > 20 && p[0] < 235) ++faded;
+    }
+    EXPECT_GE(faded, 5) << "the edge fades over several pixels";
+  }
+}
+
 // Textures are kept per frame; a frame that moved as its bank grew (or a new one where an
 // old one was) shows its own pixels, never another's texture.
 TEST_F(SdlCanvasTest, PicturesShowTheirOwnColoursAfterTheBankGrows) {

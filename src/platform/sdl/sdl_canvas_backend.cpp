@@ -40,27 +40,28 @@ SDL_BlendMode sdl_blend(BlendMode mode) {
 }
 
 // Fully transparent texels take the colour of their visible neighbours, so linear filtering
-// at a picture's edge fades its own colour out instead of darkening towards black.
-std::vector<uint8_t> bleed_edges(const Image& image) {
-  std::vector<uint8_t> out = image.rgba;
-  for (int y = 0; y < image.h; ++y) {
-    for (int x = 0; x < image.w; ++x) {
-      if (image.at(x, y)[3] != 0) continue;
+// at a picture's edge fades its own colour out instead of darkening towards black. Done in
+// place: only transparent texels change, and only their colour, while only visible ones are
+// read, so each reads what it would in a copy; a big frame's first draw holds one copy less.
+void bleed_edges(std::vector<uint8_t>& rgba, int w, int h) {
+  auto at = [&](int x, int y) { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (at(x, y)[3] != 0) continue;
       int sum[3] = {0, 0, 0}, n = 0;
-      for (int ny = std::max(0, y - 1); ny <= std::min(image.h - 1, y + 1); ++ny) {
-        for (int nx = std::max(0, x - 1); nx <= std::min(image.w - 1, x + 1); ++nx) {
-          const uint8_t* p = image.at(nx, ny);
+      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny) {
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+          const uint8_t* p = at(nx, ny);
           if (p[3] == 0) continue;
           for (int k = 0; k < 3; ++k) sum[k] += p[k];
           ++n;
         }
       }
       if (n == 0) continue;
-      uint8_t* o = &out[(size_t(y) * image.w + x) * 4];
+      uint8_t* o = at(x, y);
       for (int k = 0; k < 3; ++k) o[k] = uint8_t(sum[k] / n);
     }
   }
-  return out;
 }
 
 // The box of a quad's four vertices when they go round an axis-aligned rectangle.
@@ -552,8 +553,8 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
                  SDL_GetError());
     return nullptr;
   }
-  const Image unpacked = image.rgba.empty() ? image.unpacked() : Image{};
-  std::vector<uint8_t> pixels = bleed_edges(image.rgba.empty() ? unpacked : image);
+  std::vector<uint8_t> pixels = image.rgba.empty() ? std::move(image.unpacked().rgba) : image.rgba;
+  bleed_edges(pixels, image.w, image.h);
   made.opaque = true;
   for (size_t i = 3; i < pixels.size() && made.opaque; i += 4) made.opaque = pixels[i] == 255;
   last_opaque_ = made.opaque;
