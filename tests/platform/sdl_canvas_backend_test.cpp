@@ -406,7 +406,8 @@ TEST_F(SdlCanvasTest, WorldImageStripShowsThisFramesWorldWhereTheGuiSamplesIt) {
 }
 
 // Draw calls as the renderer makes them: a frame that samples nothing has no copy in it, one
-// whose GUI samples the world has one.
+// whose GUI samples the world has one: of the part it samples, straight from the window, or,
+// where the renderer cannot, of all of it through the world target.
 TEST_F(SdlCanvasTest, OnlyAFrameThatSamplesTheWorldCopiesIt) {
   PictureId red = add(solid(10, 10, kRed));
   PictureId green = add(solid(10, 10, kGreen));
@@ -421,20 +422,80 @@ TEST_F(SdlCanvasTest, OnlyAFrameThatSamplesTheWorldCopiesIt) {
   struct Case {
     const char* name;
     Draw gui;
+    bool copies_from_window;
     int draws;
-    bool target;
+    bool target, lens_copy;
   };
+  const bool copies = backend().copies_from_window();
   const Case cases[] = {
-      {"world and GUI", [&](Canvas& c) { c.picture(green, 0, 300, 300); }, 2, false},
-      {"GUI sampling the world", strip, 3, true},  // the world, its one copy, the strip
+      {"world and GUI", [&](Canvas& c) { c.picture(green, 0, 300, 300); }, true, 2, false, false},
+      // the world, its one copy, the strip
+      {"GUI sampling the world", strip, true, 3, !copies, copies},
+      {"GUI sampling the world, through the target", strip, false, 3, true, false},
   };
   for (const Case& k : cases) {
+    backend().allow_lens_copies(k.copies_from_window);
     Image shown = frame(world, k.gui);
+    backend().allow_lens_copies(true);
     EXPECT_EQ(backend().last_frame_used_world_target(), k.target) << k.name;
+    EXPECT_EQ(backend().last_frame_copied_lens(), k.lens_copy) << k.name;
     backend().begin_frame(kBackground);  // the draws of the frame before become the last frame's
     EXPECT_EQ(backend().draws_last_frame(), k.draws) << k.name;
     backend().end_frame();
     EXPECT_TRUE(pixel_is(shown, 105, 105, kRed)) << k.name;
+  }
+}
+
+// A lens sampling a copy of its part of the window shows what it shows sampling the world
+// target: lenses over the middle, over each edge and the corners, reaching past them, turned
+// upside down, and two far apart in one frame.
+TEST_F(SdlCanvasTest, ALensShowsTheSameFromItsCopyAsFromTheWorldTarget) {
+  ASSERT_TRUE(backend().copies_from_window()) << "this driver copies from the window";
+  // Every pixel unlike its neighbours, so a sample that reached past the copy would show.
+  Picture noise = solid(720, 1280, kWhite);
+  for (size_t i = 0; i < noise.frames[0].rgba.size(); ++i)
+    if (i % 4 != 3) noise.frames[0].rgba[i] = uint8_t((i * 2654435761u) >> 13);
+  PictureId world = add(std::move(noise));
+  PictureId dot = add(solid(6, 6, kBlue));
+  auto strip = [](Canvas& c, float x, float y, float w, float h, float u0, float v0, float u1,
+                  float v1) {
+    c.strip_begin(kWorldImage);
+    c.strip_vertex(x, y, u0, v0, kWhite, 1);
+    c.strip_vertex(x + w, y, u1, v0, kWhite, 1);
+    c.strip_vertex(x, y + h, u0, v1, kWhite, 1);
+    c.strip_vertex(x + w, y + h, u1, v1, kWhite, 1);
+    c.strip_end();
+  };
+  struct Case {
+    const char* what;
+    Draw gui;
+  };
+  const Case cases[] = {
+      {"magnified, mid-world",
+       [&](Canvas& c) { strip(c, 100, 100, 300, 300, 0.4f, 0.45f, 0.6f, 0.55f); }},
+      {"the top left corner", [&](Canvas& c) { strip(c, 400, 600, 200, 200, 0, 0, 0.1f, 0.1f); }},
+      {"the bottom right, past the edges",
+       [&](Canvas& c) { strip(c, 0, 0, 300, 300, 0.9f, 0.9f, 1.2f, 1.1f); }},
+      {"upside down over the middle",
+       [&](Canvas& c) { strip(c, 200, 300, 320, 500, 0.3f, 0.7f, 0.7f, 0.3f); }},
+      {"two lenses far apart",
+       [&](Canvas& c) {
+         strip(c, 10, 10, 100, 100, 0.05f, 0.02f, 0.2f, 0.1f);
+         strip(c, 500, 1100, 200, 150, 0.8f, 0.85f, 0.99f, 0.99f);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto world_draw = [&](Canvas& c) {
+      c.picture(world, 0, 0, 0);
+      for (int i = 0; i < 40; ++i) c.picture(dot, 0, 13 + i * 17, 7 + i * 31);
+    };
+    backend().allow_lens_copies(false);
+    Image through_target = frame(world_draw, k.gui);
+    backend().allow_lens_copies(true);
+    Image copied = frame(world_draw, k.gui);
+    EXPECT_TRUE(backend().last_frame_copied_lens());
+    EXPECT_TRUE(frames_match(copied, through_target, 1));
   }
 }
 

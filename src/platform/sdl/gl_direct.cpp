@@ -28,13 +28,32 @@ GlDirect::GlDirect(SDL_Renderer* renderer) {
   pixel_store_ = reinterpret_cast<PixelStorei>(SDL_GL_GetProcAddress("glPixelStorei"));
   get_error_ = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
   flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  copy_tex_ = reinterpret_cast<CopyTexSubImage2D>(SDL_GL_GetProcAddress("glCopyTexSubImage2D"));
   if (!pixel_store_ || !get_error_) tex_image_ = nullptr;
+  if (!get_error_) copy_tex_ = nullptr;
 }
 
 void GlDirect::end_scene(SDL_Renderer* renderer) const {
   if (!flush_) return;
   SDL_RenderFlush(renderer);
   flush_();
+}
+
+bool GlDirect::copy_from_window(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, int w,
+                                int h, int window_h) const {
+  if (!copy_tex_ || w <= 0 || h <= 0) return false;
+  SDL_RenderFlush(renderer);  // the world SDL has batched goes first
+  float tw = 0, th = 0;
+  if (SDL_GL_BindTexture(texture, &tw, &th) != 0) return false;
+  bool done = false;
+  if (tw == 1.0f && th == 1.0f) {
+    while (get_error_() != 0) {
+    }
+    copy_tex_(kTexture2D, 0, 0, 0, x, window_h - y - h, w, h);
+    done = get_error_() == 0;
+  }
+  SDL_GL_UnbindTexture(texture);
+  return done;
 }
 
 bool GlDirect::fill(SDL_Texture* texture, int w, int h, std::vector<uint8_t>& rgba) const {

@@ -6,7 +6,10 @@
 // - A frame can end a driver scene early. The span path takes a 64x64 tile only when every
 //   draw in it can, so the opaque backdrop, sent as a scene of its own, takes it everywhere
 //   before the rest is drawn over it.
-// Other renderers (the page's WebGL) get SDL's own upload, and nothing is flushed there.
+// - A lens samples a copy of only the part of the window's world it shows, taken straight from
+//   the window once the world is drawn there: no world target, nor a copy of all of it.
+// Other renderers (the page's WebGL) get SDL's own upload, nothing is flushed there, and a lens
+// samples a world target.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +28,13 @@ class GlDirect {
   bool fill(SDL_Texture* texture, int w, int h, std::vector<uint8_t>& rgba) const;
   // Sends what SDL has batched and has the driver draw it before anything that follows.
   void end_scene(SDL_Renderer* renderer) const;
+  // Whether copy_from_window can work here.
+  bool copies_from_window() const { return copy_tex_ != nullptr; }
+  // Copies the w x h pixels of the window (bound as the renderer's target) whose top left is
+  // (x, y), counted from the window's top left, into a texture of exactly that size. The
+  // texture's first row is then the region's bottom one, as GL counts rows from the bottom.
+  bool copy_from_window(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, int w, int h,
+                        int window_h) const;
 
  private:
   using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
@@ -33,6 +43,8 @@ class GlDirect {
   TexImage2D tex_image_ = nullptr;
   PixelStorei pixel_store_ = nullptr;
   GetError get_error_ = nullptr;
+  using CopyTexSubImage2D = void (*)(unsigned, int, int, int, int, int, int, int);
+  CopyTexSubImage2D copy_tex_ = nullptr;
   void (*flush_)() = nullptr;
 };
 

@@ -254,6 +254,80 @@ void SdlCanvasBackend::copy_world_to_window() {
   copy(world_.get(), nullptr, &port);
 }
 
+bool SdlCanvasBackend::plan_lens_copy() {
+  if (!lens_allowed_ || !gl_.copies_from_window() || !world_begun_ || world_w_ <= 0 ||
+      world_h_ <= 0)
+    return false;
+  // The world must be in the window whole: its port inside the letterbox, the letterbox inside
+  // the window.
+  if (box_.x < 0 || box_.y < 0 || world_w_ > box_.w || world_h_ > box_.h ||
+      box_.x + box_.w > out_w_ || box_.y + box_.h > out_h_)
+    return false;
+  float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+  for (const Command& c : commands_) {
+    if (c.kind == Command::Kind::kCapture) return false;  // a snapshot of the world takes it all
+    if (c.kind != Command::Kind::kDraw || !c.samples_world) continue;
+    for (int i = c.first; i < c.first + c.count; ++i) {
+      const SDL_FPoint t = listed_[size_t(i)].tex_coord;
+      u0 = std::min(u0, t.x);
+      u1 = std::max(u1, t.x);
+      v0 = std::min(v0, t.y);
+      v1 = std::max(v1, t.y);
+    }
+  }
+  if (u1 < u0 || v1 < v0) return false;
+  // Two pixels round what is sampled, so filtering never reaches past the copy's edges but where
+  // they are the world's own. The copy grows in steps and never shrinks, so a texture is seldom
+  // made, and always fills it: placed round the part sampled, inside the world.
+  constexpr int kMargin = 2, kStep = 64;
+  auto span = [](float lo, float hi, int size, int have, int* at) {
+    const int a = std::max(0, int(std::floor(lo * float(size))) - kMargin);
+    const int b = std::min(size, int(std::ceil(hi * float(size))) + kMargin);
+    const int n = std::min(size, std::max(have, (b - a + kStep - 1) / kStep * kStep));
+    *at = std::clamp(a - (n - (b - a)) / 2, 0, size - n);
+    return n;
+  };
+  int x = 0, y = 0;
+  const int w = span(u0, u1, world_w_, lens_w_, &x), h = span(v0, v1, world_h_, lens_h_, &y);
+  if (!lens_ || w != lens_w_ || h != lens_h_) {
+    lens_.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
+    lens_w_ = lens_ ? w : 0;
+    lens_h_ = lens_ ? h : 0;
+    if (!lens_) return false;
+    SDL_SetTextureScaleMode(lens_.get(), SDL_ScaleModeLinear);
+  }
+  lens_x_ = x;
+  lens_y_ = y;
+  return true;
+}
+
+void SdlCanvasBackend::copy_lens() {
+  bind_window(WindowClip::kBox);  // the window, whatever a surface drew last
+  draws_.copy();
+  lens_copied_ = gl_.copy_from_window(renderer_, lens_.get(), box_.x + lens_x_, box_.y + lens_y_,
+                                      lens_w_, lens_h_, out_h_);
+  // Should the driver refuse, this frame's lenses go missing and the next frames' sample a
+  // world target.
+  if (!lens_copied_) lens_allowed_ = false;
+}
+
+void SdlCanvasBackend::draw_lens(const Command& c, const SDL_Vertex* vertices) {
+  if (!lens_copied_) return;
+  // The copy's first row is the bottom one of its part of the world.
+  const float w = float(world_w_), h = float(world_h_);
+  const float lw = float(lens_w_), lh = float(lens_h_);
+  const float top = float(lens_y_ + lens_h_);
+  lens_vertices_.assign(vertices + c.first, vertices + c.first + c.count);
+  for (SDL_Vertex& v : lens_vertices_)
+    v.tex_coord = {(v.tex_coord.x * w - float(lens_x_)) / lw, (top - v.tex_coord.y * h) / lh};
+  Command k = c;
+  k.first = 0;
+  bind(c.dest, c.target);
+  draws_.geometry(lens_.get(), int(c.blend));
+  draw(k, lens_.get(), lens_vertices_.data());
+}
+
 SDL_Vertex* SdlCanvasBackend::next_vertices(int n) {
   std::vector<SDL_Vertex>& into = recording_ ? listed_ : vertices_;
   if (!recording_) into.clear();
@@ -298,7 +372,10 @@ void SdlCanvasBackend::run(const Command& c, const SDL_Vertex* vertices) {
   using K = Command::Kind;
   switch (c.kind) {
     case K::kGuiBegins:
-      if (last_used_target_) copy_world_to_window();
+      if (lens_copy_)
+        copy_lens();
+      else if (last_used_target_)
+        copy_world_to_window();
       return;
     case K::kCapture: {
       make_world_live();
@@ -328,6 +405,10 @@ void SdlCanvasBackend::run(const Command& c, const SDL_Vertex* vertices) {
       return;
     case K::kDraw: {
       SDL_Texture* texture = c.texture;
+      if (c.samples_world && lens_copy_) {
+        draw_lens(c, vertices);
+        return;
+      }
       if (c.samples_world) {
         make_world_live();
         texture = world_.get();
@@ -521,7 +602,10 @@ void SdlCanvasBackend::finish_frame(bool present) {
   if (std::any_of(commands_.begin(), commands_.end(),
                   [](const Command& c) { return c.kind != Command::Kind::kGuiBegins; }))
     warmed_ = true;
-  replay(!samples_world_);
+  lens_copied_ = false;
+  lens_copy_ = samples_world_ && plan_lens_copy();
+  replay(!samples_world_ || lens_copy_);
+  lens_copy_ = false;
   kept_ok_ = keep_frames_ && keep_frame();
   if (!present) return;
   SDL_RenderPresent(renderer_);

@@ -87,6 +87,12 @@ class SdlCanvasBackend final : public CanvasBackend {
   void keep_frames(bool keep) { keep_frames_ = keep; }
   // Whether the last finished frame went through the world target (something sampled it).
   bool last_frame_used_world_target() const { return last_used_target_; }
+  // Whether the last finished frame's lenses sampled a copy of part of the window instead.
+  bool last_frame_copied_lens() const { return lens_copied_; }
+  // Off: a frame whose lenses sample the world draws it through the world target, as a
+  // renderer that cannot copy from the window does (for tests that compare the two).
+  void allow_lens_copies(bool allow) { lens_allowed_ = allow; }
+  bool copies_from_window() const { return gl_.copies_from_window(); }
   int surface_w() const { return surface_w_; }
   int surface_h() const { return surface_h_; }
   // Draw calls of the last whole frame, as the renderer batches them.
@@ -163,6 +169,12 @@ class SdlCanvasBackend final : public CanvasBackend {
   // The world target cleared to the frame's colour on its first use in a frame.
   void make_world_live();
   void copy_world_to_window();
+  // Whether this frame's lenses can sample a copy of only the window's part of the world they
+  // show; if so, readies the texture for it and where it comes from.
+  bool plan_lens_copy();
+  void copy_lens();
+  // A lens draw sampling that copy: its world-image coordinates made the copy's.
+  void draw_lens(const Command& c, const SDL_Vertex* vertices);
   void fill(const SDL_Rect& rect, SDL_Color colour);
   // Makes sure the shared quad indices cover n indices.
   void grow_quad_indices(size_t n);
@@ -199,6 +211,14 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool last_used_target_ = false;
   bool world_begun_ = false;
   bool world_live_ = false;  // the world target holds this frame's clear, during a replay
+  // The copy lenses sample, grown to the largest part a frame's lenses have shown: its size
+  // and, in world pixels, the top left of the part of the world it holds this frame.
+  TexturePtr lens_;
+  int lens_w_ = 0, lens_h_ = 0, lens_x_ = 0, lens_y_ = 0;
+  bool lens_allowed_ = true;
+  bool lens_copy_ = false;    // this frame's lenses sample lens_
+  bool lens_copied_ = false;  // and the copy was made
+  std::vector<SDL_Vertex> lens_vertices_;
   int world_w_ = 0;
   int world_h_ = 0;
   SDL_Texture* bound_ = nullptr;  // the renderer's target
