@@ -499,6 +499,36 @@ TEST_F(SdlCanvasTest, ALensShowsTheSameFromItsCopyAsFromTheWorldTarget) {
   }
 }
 
+// The lens's copy and the world target go back to the driver after two seconds unused; a lens
+// after that makes them again and shows what it showed before.
+TEST_F(SdlCanvasTest, ALensAfterALongRestShowsWhatItShowedBefore) {
+  PictureId left = add(solid(360, 1280, kRed));
+  PictureId right = add(solid(360, 1280, kGreen));
+  auto world = [&](Canvas& c) {
+    c.picture(left, 0, 0, 0);
+    c.picture(right, 0, 360, 0);
+  };
+  auto lens = [&](Canvas& c) {
+    c.strip_begin(kWorldImage);
+    c.strip_vertex(0, 0, 0.5, 0, kWhite, 1);
+    c.strip_vertex(360, 0, 1, 0, kWhite, 1);
+    c.strip_vertex(0, 640, 0.5, 0.5, kWhite, 1);
+    c.strip_vertex(360, 640, 1, 0.5, kWhite, 1);
+    c.strip_end();
+  };
+  for (bool copies : {true, false}) {
+    SCOPED_TRACE(copies ? "copied from the window" : "through the world target");
+    backend().allow_lens_copies(copies);
+    const Image first = frame(world, lens);
+    EXPECT_TRUE(pixel_is(first, 100, 300, kGreen));
+    for (int i = 0; i < 130; ++i) frame(world);
+    const Image later = frame(world, lens);
+    EXPECT_EQ(backend().last_frame_used_world_target(), !copies);
+    EXPECT_TRUE(frames_match(first, later, 0));
+  }
+  backend().allow_lens_copies(true);
+}
+
 TEST_F(SdlCanvasTest, AWorldUnderOpaquePicturesNeedsNoClear) {
   PictureId full = add(solid(720, 1280, kRed));
   PictureId half = add(solid(360, 1280, kRed));

@@ -606,6 +606,16 @@ void SdlCanvasBackend::finish_frame(bool present) {
   lens_copy_ = samples_world_ && plan_lens_copy();
   replay(!samples_world_ || lens_copy_);
   lens_copy_ = false;
+  // A world target or a lens's copy left unused a while goes back to the driver: the world's
+  // is window-sized, and a room's lenses, a transition's snapshot come back as they are needed.
+  constexpr int kIdleFrames = 120;
+  world_idle_ = last_used_target_ ? 0 : world_idle_ + 1;
+  lens_idle_ = lens_copied_ ? 0 : lens_idle_ + 1;
+  if (world_idle_ == kIdleFrames) world_.reset();
+  if (lens_idle_ == kIdleFrames) {
+    lens_.reset();
+    lens_w_ = lens_h_ = 0;
+  }
   kept_ok_ = keep_frames_ && keep_frame();
   if (!present) return;
   SDL_RenderPresent(renderer_);

@@ -219,6 +219,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool lens_copy_ = false;    // this frame's lenses sample lens_
   bool lens_copied_ = false;  // and the copy was made
   std::vector<SDL_Vertex> lens_vertices_;
+  int world_idle_ = 0, lens_idle_ = 0;  // frames since each was last used
   int world_w_ = 0;
   int world_h_ = 0;
   SDL_Texture* bound_ = nullptr;  // the renderer's target
