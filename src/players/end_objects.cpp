@@ -129,10 +129,14 @@ void DeadBlending::on_draw() {
   // Left additive on purpose: what draws after it in the frame stays additive too.
   rt().canvas().set_blend(BlendMode::kAdditive);
   // Reduced flashing dims the drawing only; the fade keeps its length.
-  const double alpha = image_alpha;
-  image_alpha *= flash_scale(game());
-  draw_self();
-  image_alpha = alpha;
+  const double alpha = image_alpha * flash_scale(game());
+  // The picture is the flash's right half, from the pair's column on: drawn from there, and
+  // again mirrored, it makes the whole flash, whose top left is the flash's place.
+  const Picture* half = rt().pictures().get(sprite_index);
+  if (!half) return;
+  const double seam = x + half->width();
+  for (double side : {1.0, -1.0})
+    rt().canvas().picture(sprite_index, 0, seam, y, side, 1, 0, image_blend, alpha);
 }
 
 void register_end_kinds(Runtime& rt) {

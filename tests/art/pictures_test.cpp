@@ -204,11 +204,12 @@ TEST_F(PicturesTest, EffectAndPowerPicturesHaveTheirFramesAndGeometry) {
     }
   }
 
-  // Drawn at (-134, -85) with its top-left corner as origin, the flash covers the whole room.
+  // Its right half, drawn with its mirror image from (-134, -85) plus its width, with its
+  // top-left corner as origin: the flash covers the whole room, centred on the pair at rest.
   const Picture& flash = picture("dead_blending");
   EXPECT_EQ(flash.xorigin, 0);
   EXPECT_EQ(flash.yorigin, 0);
-  EXPECT_GE(flash.width(), 134 + 720);
+  EXPECT_EQ(flash.width(), 134 + 360);
   EXPECT_GE(flash.height(), 85 + 1280);
 
   const Picture& player = picture("spr_player_left");

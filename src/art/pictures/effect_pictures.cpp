@@ -45,6 +45,8 @@ Rgba flash_at(float d) {
 
 // Written straight into bytes from a table by distance: a float layer this big would cost
 // more than the maths.
+// The flash's right half, from the pair's column on: the flash is the same either side of it,
+// and is drawn as this and its mirror image, half the picture to paint and to keep.
 Image death_flash() {
   const float far_x = std::max(kPairX, kFlashW - kPairX);
   const float far_y = std::max(kPairY, kFlashH - kPairY) * kSquash;
@@ -64,10 +66,10 @@ Image death_flash() {
   // A 4x4 ordered dither: the offset in 0..1 that replaces rounding's 0.5.
   static constexpr std::array<float, 16> kBayer = {0, 8,  2, 10, 12, 4, 14, 6,
                                                    3, 11, 1, 9,  15, 7, 13, 5};
-  // The pair stands on the middle column, so each row is worked out once for both halves.
+  // The pair stands on the middle column.
   static_assert(kPairX * 2 == kFlashW);
   constexpr int kHalf = kFlashW / 2;
-  Image img(kFlashW, kFlashH);
+  Image img(kFlashW - kHalf, kFlashH);
   for (int y = 0; y < kFlashH; ++y) {
     const float dy = (float(y) + 0.5f - kPairY) * kSquash;
     const float* dither = &kBayer[size_t(y & 3) * 4];
@@ -77,12 +79,9 @@ Image death_flash() {
       const int i = std::min(int(d), reach - 1);
       const Entry& e = table[size_t(i)];
       const float a = e.a + e.slope * (d - float(i));
-      const int mirror = kFlashW - 1 - x;
-      std::array<uint8_t, 4> right = e.rgb, left = e.rgb;
-      right[3] = uint8_t(std::min(int(a + (dither[x & 3] + 0.5f) / 16.f), 255));
-      left[3] = uint8_t(std::min(int(a + (dither[mirror & 3] + 0.5f) / 16.f), 255));
-      std::copy(right.begin(), right.end(), img.at(x, y));
-      std::copy(left.begin(), left.end(), img.at(mirror, y));
+      std::array<uint8_t, 4> px = e.rgb;
+      px[3] = uint8_t(std::min(int(a + (dither[x & 3] + 0.5f) / 16.f), 255));
+      std::copy(px.begin(), px.end(), img.at(x - kHalf, y));
     }
   }
   return img;
