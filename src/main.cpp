@@ -78,7 +78,7 @@ int run_window(pel::CommandLine& o) {
   // The sounds are made while the window opens, the pictures once its first frame is out and
   // while its other plain frames show; loops beyond the first follow during play. Those not
   // drawn yet wait packed in a scratch file, or in memory if none can be made.
-  pel::pixel_store().open(pel::scratch_folder());
+  pel::pixel_store().open_when_used(pel::scratch_folder());
   pel::prepare_art(true, pel::PixelUse::kPacked, true,
                    o.session.room.empty() || o.session.room == "home");
   std::string error;

@@ -63,6 +63,7 @@ bool PixelStore::open(const std::string& folder) {
 }
 
 StoredPixels PixelStore::put(std::span<const std::span<const uint8_t>> parts) {
+  if (!folder_.empty()) std::call_once(opening_, [this] { open(folder_); });
   const int fd = fd_.load(std::memory_order_acquire);
   size_t size = 0;
   for (std::span<const uint8_t> p : parts) size += p.size();

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pel {
@@ -29,6 +31,9 @@ class PixelStore {
   // Opens the scratch file in `folder`, made (for this user alone) if missing. False if it
   // cannot be, or the store is open already; nothing is kept then, and packing stays in memory.
   bool open(const std::string& folder);
+  // Opens it in `folder` when pixels are first put, on the painter that puts them, off the
+  // thread that asks (which a window's first frame waits for). Call before anything is put.
+  void open_when_used(std::string folder) { folder_ = std::move(folder); }
   bool is_open() const { return fd_.load(std::memory_order_acquire) >= 0; }
   // Writes the parts one after another; any thread may put and get at once. Size 0 when the
   // store is closed or the write failed (a full disk): the caller keeps the bytes itself.
@@ -37,6 +42,8 @@ class PixelStore {
   bool get(StoredPixels where, std::vector<uint8_t>& out) const;
 
  private:
+  std::string folder_;
+  std::once_flag opening_;
   std::atomic<int> fd_{-1};
   std::atomic<uint64_t> end_{0};
 };

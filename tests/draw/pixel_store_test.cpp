@@ -83,6 +83,23 @@ TEST(PixelStore, PutsFromManyThreadsKeepTheirOwnPlaces) {
     }
 }
 
+// A window names the folder as it starts; the file is made by the first painter that puts.
+TEST(PixelStore, OpensWhenFirstUsed) {
+  ScratchDir dir;
+  const fs::path folder = dir.path / "later";
+  PixelStore store;
+  store.open_when_used(folder.string());
+  EXPECT_FALSE(store.is_open());
+  EXPECT_FALSE(fs::exists(folder)) << "nothing made before it is used";
+  const std::vector<uint8_t> a = bytes(5000, 9);
+  const std::span<const uint8_t> part[] = {std::span<const uint8_t>(a)};
+  const StoredPixels at = store.put(part);
+  EXPECT_TRUE(store.is_open());
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(store.get(at, out));
+  EXPECT_TRUE(out == a);
+}
+
 TEST(PixelStore, CannotOpenWhereNoFolderCanBe) {
   ScratchDir dir;
   const fs::path file = dir.path / "a-file";
