@@ -99,6 +99,8 @@ struct Art {
         art::make_pictures(pictures_made, pixels, 0, art::home_picture_jobs());
         pictures_made.on_first_miss([this] { take_rest(); });
         home_painted.set_value();
+        // Home's working surfaces, freed, would otherwise stay under the rest's.
+        give_back_free_memory();
         map_big_buffers_alone(pixels);
         art::make_pictures(rest_made, pixels, art::home_picture_jobs(), art::picture_jobs());
         give_back_free_memory();  // the working buffers of the pictures, tens of megabytes
