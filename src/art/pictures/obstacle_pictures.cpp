@@ -159,9 +159,17 @@ void add_eye_blocks(PictureBank& bank) {
   left.xorigin = left.yorigin = kS * 0.5f;
   left.mask_left = left.mask_top = kSolidMargin;
   left.mask_right = left.mask_bottom = kS - kSolidMargin;
-  Picture right = left;
+  // Each mirrored frame is kept as the bank keeps it as soon as it is made, so the two sets are
+  // never all held as painted at once.
+  Picture right;
   right.name = "spr_obstacle_right_anim";
-  for (Image& f : right.frames) f = flipped(f);
+  right.xorigin = left.xorigin;
+  right.yorigin = left.yorigin;
+  right.mask_left = left.mask_left;
+  right.mask_top = left.mask_top;
+  right.mask_right = left.mask_right;
+  right.mask_bottom = left.mask_bottom;
+  for (const Image& f : left.frames) add_frame(right.frames, flipped(f));
   bank.add(std::move(left));
   bank.add(std::move(right));
 }
