@@ -101,6 +101,17 @@ Lit lit_pixels(const Image& image, int x0, int y0, int x1, int y1) {
   return lit;
 }
 
+// A w x h strip in the GUI at (x, y) showing the world image from (u0, v0) to (u1, v1).
+void world_strip(Canvas& c, float x, float y, float w, float h, float u0, float v0, float u1,
+                 float v1) {
+  c.strip_begin(kWorldImage);
+  c.strip_vertex(x, y, u0, v0, kWhite, 1);
+  c.strip_vertex(x + w, y, u1, v0, kWhite, 1);
+  c.strip_vertex(x, y + h, u0, v1, kWhite, 1);
+  c.strip_vertex(x + w, y + h, u1, v1, kWhite, 1);
+  c.strip_end();
+}
+
 using Draw = std::function<void(Canvas&)>;
 
 class SdlCanvasTest : public ::testing::Test {
@@ -457,15 +468,7 @@ TEST_F(SdlCanvasTest, ALensShowsTheSameFromItsCopyAsFromTheWorldTarget) {
     if (i % 4 != 3) noise.frames[0].rgba[i] = uint8_t((i * 2654435761u) >> 13);
   PictureId world = add(std::move(noise));
   PictureId dot = add(solid(6, 6, kBlue));
-  auto strip = [](Canvas& c, float x, float y, float w, float h, float u0, float v0, float u1,
-                  float v1) {
-    c.strip_begin(kWorldImage);
-    c.strip_vertex(x, y, u0, v0, kWhite, 1);
-    c.strip_vertex(x + w, y, u1, v0, kWhite, 1);
-    c.strip_vertex(x, y + h, u0, v1, kWhite, 1);
-    c.strip_vertex(x + w, y + h, u1, v1, kWhite, 1);
-    c.strip_end();
-  };
+  const auto strip = world_strip;
   struct Case {
     const char* what;
     Draw gui;
@@ -508,14 +511,7 @@ TEST_F(SdlCanvasTest, ALensAfterALongRestShowsWhatItShowedBefore) {
     c.picture(left, 0, 0, 0);
     c.picture(right, 0, 360, 0);
   };
-  auto lens = [&](Canvas& c) {
-    c.strip_begin(kWorldImage);
-    c.strip_vertex(0, 0, 0.5, 0, kWhite, 1);
-    c.strip_vertex(360, 0, 1, 0, kWhite, 1);
-    c.strip_vertex(0, 640, 0.5, 0.5, kWhite, 1);
-    c.strip_vertex(360, 640, 1, 0.5, kWhite, 1);
-    c.strip_end();
-  };
+  auto lens = [](Canvas& c) { world_strip(c, 0, 0, 360, 640, 0.5f, 0, 1, 0.5f); };
   for (bool copies : {true, false}) {
     SCOPED_TRACE(copies ? "copied from the window" : "through the world target");
     backend().allow_lens_copies(copies);
@@ -655,14 +651,7 @@ TEST_F(SdlCanvasTest, CaptureBetweenFramesHoldsTheWorldDrawnLast) {
 TEST_F(SdlCanvasTest, FramesThatDrawLittleShowNothingLeftFromTheFramesBefore) {
   PictureId red = add(solid(100, 100, kRed));
   PictureId green = add(solid(100, 100, kGreen));
-  auto world_image = [](Canvas& c) {
-    c.strip_begin(kWorldImage);
-    c.strip_vertex(0, 0, 0, 0, kWhite, 1);
-    c.strip_vertex(720, 0, 1, 0, kWhite, 1);
-    c.strip_vertex(0, 1280, 0, 1, kWhite, 1);
-    c.strip_vertex(720, 1280, 1, 1, kWhite, 1);
-    c.strip_end();
-  };
+  auto world_image = [](Canvas& c) { world_strip(c, 0, 0, 720, 1280, 0, 0, 1, 1); };
   Image shown = frame([&](Canvas& c) { c.picture(red, 0, 100, 100); },
                       [&](Canvas& c) { c.picture(green, 0, 400, 400); });
   ASSERT_TRUE(pixel_is(shown, 150, 150, kRed));

@@ -43,10 +43,10 @@ Rgba flash_at(float d) {
   return c;
 }
 
-// Written straight into bytes from a table by distance: a float layer this big would cost
-// more than the maths.
 // The flash's right half, from the pair's column on: the flash is the same either side of it,
-// and is drawn as this and its mirror image, half the picture to paint and to keep.
+// and is drawn as this and its mirror image, half the picture to paint and to keep. Written
+// straight into bytes from a table by distance: a float layer this big would cost more than the
+// maths.
 Image death_flash() {
   const float far_x = std::max(kPairX, kFlashW - kPairX);
   const float far_y = std::max(kPairY, kFlashH - kPairY) * kSquash;

@@ -153,22 +153,16 @@ void add_eye_blocks(PictureBank& bank) {
   const Image base = Solid(kS, kS, body, finish).shade(kMolten);
   Picture left;
   left.name = "spr_obstacle_left_anim";
-  std::vector<std::function<Image()>> frames;
-  for (int f = 0; f < kEyeFrames; ++f) frames.push_back([&base, f] { return eye_frame(base, f); });
-  left.frames = paint_side_by_side<Image>(frames);
   left.xorigin = left.yorigin = kS * 0.5f;
   left.mask_left = left.mask_top = kSolidMargin;
   left.mask_right = left.mask_bottom = kS - kSolidMargin;
+  Picture right = left;  // before the frames: the same place and mask
+  right.name = "spr_obstacle_right_anim";
+  std::vector<std::function<Image()>> frames;
+  for (int f = 0; f < kEyeFrames; ++f) frames.push_back([&base, f] { return eye_frame(base, f); });
+  left.frames = paint_side_by_side<Image>(frames);
   // Each mirrored frame is kept as the bank keeps it as soon as it is made, so the two sets are
   // never all held as painted at once.
-  Picture right;
-  right.name = "spr_obstacle_right_anim";
-  right.xorigin = left.xorigin;
-  right.yorigin = left.yorigin;
-  right.mask_left = left.mask_left;
-  right.mask_top = left.mask_top;
-  right.mask_right = left.mask_right;
-  right.mask_bottom = left.mask_bottom;
   for (const Image& f : left.frames) add_frame(right.frames, flipped(f));
   bank.add(std::move(left));
   bank.add(std::move(right));

@@ -288,15 +288,12 @@ bool SdlCanvasBackend::plan_lens_copy() {
     return n;
   };
   int x = 0, y = 0;
-  const int w = span(u0, u1, world_w_, lens_w_, &x), h = span(v0, v1, world_h_, lens_h_, &y);
-  if (!lens_ || w != lens_w_ || h != lens_h_) {
-    lens_.reset(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
-    lens_w_ = lens_ ? w : 0;
-    lens_h_ = lens_ ? h : 0;
-    if (!lens_) return false;
-    SDL_SetTextureScaleMode(lens_.get(), SDL_ScaleModeLinear);
-  }
+  const int w = span(u0, u1, world_w_, lens_ ? lens_w_ : 0, &x);
+  const int h = span(v0, v1, world_h_, lens_ ? lens_h_ : 0, &y);
+  const bool made = ensure_target(lens_, w, h);
+  lens_w_ = made ? w : 0;
+  lens_h_ = made ? h : 0;
+  if (!made) return false;
   lens_x_ = x;
   lens_y_ = y;
   return true;
@@ -612,10 +609,7 @@ void SdlCanvasBackend::finish_frame(bool present) {
   world_idle_ = last_used_target_ ? 0 : world_idle_ + 1;
   lens_idle_ = lens_copied_ ? 0 : lens_idle_ + 1;
   if (world_idle_ == kIdleFrames) world_.reset();
-  if (lens_idle_ == kIdleFrames) {
-    lens_.reset();
-    lens_w_ = lens_h_ = 0;
-  }
+  if (lens_idle_ == kIdleFrames) lens_.reset();
   kept_ok_ = keep_frames_ && keep_frame();
   if (!present) return;
   SDL_RenderPresent(renderer_);

@@ -212,7 +212,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool world_begun_ = false;
   bool world_live_ = false;  // the world target holds this frame's clear, during a replay
   // The copy lenses sample, grown to the largest part a frame's lenses have shown: its size
-  // and, in world pixels, the top left of the part of the world it holds this frame.
+  // (while it is made) and, in world pixels, the top left of the part it holds this frame.
   TexturePtr lens_;
   int lens_w_ = 0, lens_h_ = 0, lens_x_ = 0, lens_y_ = 0;
   bool lens_allowed_ = true;
