@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 failed=0
 for f in bin/pelmaxo share/applications/io.pelmaxo.Pelmaxo.desktop \
     share/metainfo/io.pelmaxo.Pelmaxo.metainfo.xml share/man/man6/pelmaxo.6 \
-    share/doc/pelmaxo/LICENSE share/icons/hicolor/{64x64,128x128,256x256,512x512}/apps/pelmaxo.png; do
+    share/doc/pelmaxo/LICENSE share/pelmaxo/art.pack share/icons/hicolor/{64x64,128x128,256x256,512x512}/apps/pelmaxo.png; do
   [ -s "$prefix/$f" ] || { echo "missing: $f"; failed=1; }
 done
 for n in 64 128 256 512; do
@@ -27,6 +27,10 @@ for n in 64 128 256 512; do
 done
 desktop-file-validate "$prefix/share/applications/io.pelmaxo.Pelmaxo.desktop" || failed=1
 appstreamcli validate --no-net "$prefix/share/metainfo/io.pelmaxo.Pelmaxo.metainfo.xml" || failed=1
+# The art pack is stamped with the build ID of the game beside it, which stripping keeps.
+id=$(readelf -n "$prefix/bin/pelmaxo" | awk '/Build ID/ {print $3}')
+stamp=$(dd if="$prefix/share/pelmaxo/art.pack" bs=1 skip=12 count=${#id} 2>/dev/null)
+[ -n "$id" ] && [ "$id" = "$stamp" ] || { echo "the art pack is not stamped with the game's build ID"; failed=1; }
 "$prefix/bin/pelmaxo" --version | grep -qx "pelmaxo [0-9][0-9.]*" || { echo "bad --version"; failed=1; }
 # The man page renders without a warning.
 if command -v man >/dev/null; then

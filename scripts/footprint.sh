@@ -25,7 +25,7 @@ held() {
   echo "$peak $rss"
 }
 read -r bp bs <<<"$(held "$bare" hold)"
-read -r gp gs <<<"$(held "$game" --room game_playHD --bot --window 972x1728 --save-dir "$work/save")"
+read -r gp gs <<<"$(held "$game" --room game_playHD --bot --window "${WINDOW:-972x1728}" --save-dir "$work/save")"
 awk -v bp="$bp" -v bs="$bs" -v gp="$gp" -v gs="$gs" -v s="$seconds" 'BEGIN {
   printf "window footprint over %d s: peak %.1f MB (bare SDL %.1f, +%.1f), steady %.1f MB (bare %.1f, +%.1f)\n",
     s, gp / 1024, bp / 1024, (gp - bp) / 1024, gs / 1024, bs / 1024, (gs - bs) / 1024

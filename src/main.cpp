@@ -9,12 +9,16 @@
 #include <thread>
 #include <vector>
 
+#include "art/pictures/pictures.h"
+#include "art/sounds/music.h"
+#include "art/sounds/tracks.h"
 #include "cli/command_line.h"
 #include "cli/headless_run.h"
 #include "cli/window_loop.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_state.h"
+#include "runtime/art_pack.h"
 #include "runtime/pixel_store.h"
 #include "runtime/plain_text.h"
 
@@ -74,13 +78,31 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// Paints every picture and renders every loop into the pack a window of this very build reads
+// them from.
+int bake_art(const std::string& path) {
+  const std::string key = pel::program_build_key();
+  if (key.empty()) return bad("this build has no build ID to stamp the art pack with");
+  pel::PictureBank bank;
+  pel::art::make_pictures(bank, pel::PixelUse::kPacked);
+  std::vector<pel::PackedLoop> loops;
+  for (const pel::art::Track& track : pel::art::music_tracks()) {
+    const pel::art::StereoLoop loop = pel::art::render(track);
+    loops.push_back(
+        {std::string(track.name), pel::encode_samples(loop.left), pel::encode_samples(loop.right)});
+  }
+  std::string error;
+  return pel::write_art_pack(bank, loops, key, path, &error) ? 0 : bad(error);
+}
+
 int run_window(pel::CommandLine& o) {
-  // The sounds are made while the window opens, the pictures once its first frame is out and
-  // while its other plain frames show; loops beyond the first follow during play. Those not
-  // drawn yet wait packed in a scratch file, or in memory if none can be made.
+  // The pictures and loops are read from this build's art pack once the window's first frame is
+  // out, or painted and rendered then where there is none; the effects are made while the window
+  // opens. Pictures not drawn yet wait packed in the pack, or in a scratch file, or in memory if
+  // neither can be had.
   pel::pixel_store().open_when_used(pel::scratch_folder());
   pel::prepare_art(true, pel::PixelUse::kPacked, true,
-                   o.session.room.empty() || o.session.room == "home");
+                   o.session.room.empty() || o.session.room == "home", pel::art_pack_path());
   std::string error;
   // The window comes back where it was, unless the command line places it for this run; such a
   // run leaves the remembered place as it was.
@@ -144,5 +166,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> warnings;
   pel::apply_service_settings(o, &warnings);
   for (const std::string& w : warnings) say(w);
+  if (!o.bake_path.empty()) return bake_art(o.bake_path);
   return o.headless ? run_headless(o) : run_window(o);
 }

@@ -9,6 +9,7 @@
 #include "art/sounds/sounds.h"
 #include "game/player_settings.h"
 #include "game/room_table.h"
+#include "runtime/art_pack.h"
 #include "runtime/background_work.h"
 #include "runtime/plain_text.h"
 #include "services/service_kinds.h"
@@ -51,6 +52,7 @@ struct ArtPlan {
   PixelUse pixels = PixelUse::kFull;
   bool pictures_later = false;
   bool home_next = true;
+  std::string pack;  // the art pack to read rather than paint and render, if it is this build's
 };
 
 ArtPlan& art_plan() {
@@ -95,6 +97,11 @@ struct Art {
       // painters that gave way would hold it back by as much as the machine likes. A window
       // starts them once its first frame is out, so they hold back no frame but plain ones.
       pictures = std::async(kBeside, [this] {
+        if (read_pack()) {
+          home_painted.set_value();
+          music.begin();
+          return;
+        }
         const PixelUse pixels = art_plan().pixels;
         art::make_pictures(pictures_made, pixels, 0, art::home_picture_jobs());
         pictures_made.on_first_miss([this] { take_rest(); });
@@ -107,6 +114,18 @@ struct Art {
         music.begin();
       });
     });
+  }
+  // Every picture and loop from the pack, the frames left in the file until they are drawn.
+  bool read_pack() {
+    if (art_plan().pack.empty() || art_plan().pixels != PixelUse::kPacked) return false;
+    // Never destroyed: frames and loops are read from them as long as the process plays.
+    static PixelStore* const pack_pixels = new PixelStore;
+    static PackLoops* const pack_loops = new PackLoops;
+    if (!read_art_pack(art_plan().pack, program_build_key(), pictures_made, *pack_pixels,
+                       pack_loops))
+      return false;
+    music.read_from(pack_loops);
+    return true;
   }
   void take_rest() {
     if (!kThreads) {
@@ -136,8 +155,9 @@ Art& art_jobs() {
 
 }  // namespace
 
-void prepare_art(bool music_in_background, PixelUse pixels, bool pictures_later, bool home_next) {
-  art_plan() = {music_in_background, pixels, pictures_later, home_next};
+void prepare_art(bool music_in_background, PixelUse pixels, bool pictures_later, bool home_next,
+                 std::string pack) {
+  art_plan() = {music_in_background, pixels, pictures_later, home_next, std::move(pack)};
   art_jobs();
 }
 

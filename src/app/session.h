@@ -39,9 +39,11 @@ struct SessionOptions {
 // start_pictures() or their first use: a window opens its renderer first, which painting on
 // every core slows down by half, and shows its plain first frame while they are painted.
 // `home_next` says the home screen follows the start room, so its loop is made straight away;
-// a run started in another room makes it when it is first played, like the others.
+// a run started in another room makes it when it is first played, like the others. With packed
+// pixels, the pictures and loops are read from the art pack `pack` where it is this build's, and
+// painted and rendered where it is not.
 void prepare_art(bool music_in_background = false, PixelUse pixels = PixelUse::kFull,
-                 bool pictures_later = false, bool home_next = true);
+                 bool pictures_later = false, bool home_next = true, std::string pack = {});
 void start_pictures();
 // Without threads (the page): paints pictures on the calling thread for about `budget_ms` (a
 // job at least, while any is left) and returns the share of the home screen's painting done,

@@ -14,6 +14,7 @@ const char kUsage[] =
     "usage: pelmaxo [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1] [--bot] [--window WxH] "
     "[--fullscreen] [--stats]\n"
     "               [--dev] [--settings FILE] [--network on|off] [--ads ready|none]\n"
+    "       pelmaxo --bake-art FILE\n"
     "       pelmaxo --headless --frames N [--room NAME] [--save-dir DIR] [--seed N] [--hd 0|1]\n"
     "               [--bot] [--dev] [--input FILE] [--trace FILE|-] [--watch KIND]... "
     "[--screenshot FRAME:FILE.png]...\n"
@@ -89,6 +90,10 @@ const Flag kFlags[] = {
      [](const std::string&, CommandLine& o) {
        o.stats = true;
        return std::string();
+     }},
+    {"--bake-art", Use::kOnce, Mode::kAny,
+     [](const std::string& v, CommandLine& o) {
+       return named(v, &o.bake_path, "--bake-art needs a file name");
      }},
     {"--room", Use::kOnce, Mode::kAny,
      [](const std::string& v, CommandLine& o) {

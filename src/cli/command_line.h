@@ -24,6 +24,7 @@ struct CommandLine {
   int window_w = 0, window_h = 0;  // 0: fit the display
   bool fullscreen = false;
   bool stats = false;
+  std::string bake_path;  // --bake-art: paint and render the art into this pack, and end
   // The services as the command line gives them; empty when not given.
   std::string network, ads, settings_path;
 };

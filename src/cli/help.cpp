@@ -34,6 +34,7 @@ const char kFlagLines[] =
     "  --device WxH             (headless) the screen size the display fitting measures\n"
     "  --answer yes|no          (headless) answer the quit question when it opens\n"
     "  --audio FILE.wav         (headless) write the mixer's output as a WAV file\n"
+    "  --bake-art FILE          make the art pack FILE: every picture and loop (the build does)\n"
     "  --help, -h               print this help\n"
     "  --version                print the version\n";
 

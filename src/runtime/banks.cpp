@@ -155,7 +155,7 @@ Image Image::unpacked() const {
   out.w = w;
   out.h = h;
   std::vector<uint8_t> read;
-  if (packed.empty() && stored.size > 0 && !pixel_store().get(stored, read))
+  if (packed.empty() && stored.size > 0 && (!stored.store || !stored.store->get(stored, read)))
     read.assign(1, 0);  // unreadable: unpacks as damaged below
   const std::vector<uint8_t>& bytes = read.empty() ? packed : read;
   if (bytes.empty()) {

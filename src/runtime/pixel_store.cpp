@@ -52,7 +52,15 @@ bool PixelStore::open(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) return false;
-  const int fd = unnamed_file(folder);
+  return adopt(unnamed_file(folder));
+}
+
+bool PixelStore::open_to_read(const std::string& path) {
+  if (path.empty() || is_open()) return false;
+  return adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+bool PixelStore::adopt(int fd) {
   if (fd < 0) return false;
   int closed = -1;
   if (!fd_.compare_exchange_strong(closed, fd, std::memory_order_acq_rel)) {
@@ -76,7 +84,7 @@ StoredPixels PixelStore::put(std::span<const std::span<const uint8_t>> parts) {
     if (!write_all(fd, p.data(), p.size(), to)) return {};
     to += p.size();
   }
-  return {at, size};
+  return {at, size, this};
 }
 
 bool PixelStore::get(StoredPixels where, std::vector<uint8_t>& out) const {

@@ -15,10 +15,13 @@
 
 namespace pel {
 
-// Where a frame's packed bytes are in the store; size 0: nothing is kept there.
+class PixelStore;
+
+// Where a frame's packed bytes are, and in which store; size 0: nothing is kept there.
 struct StoredPixels {
   uint64_t at = 0;
   size_t size = 0;
+  const PixelStore* store = nullptr;
 };
 
 class PixelStore {
@@ -34,6 +37,9 @@ class PixelStore {
   // Opens it in `folder` when pixels are first put, on the painter that puts them, off the
   // thread that asks (which a window's first frame waits for). Call before anything is put.
   void open_when_used(std::string folder) { folder_ = std::move(folder); }
+  // Opens a file written before, to read from only (an art pack); puts fail. False if it
+  // cannot be opened, or the store is open already.
+  bool open_to_read(const std::string& path);
   bool is_open() const { return fd_.load(std::memory_order_acquire) >= 0; }
   // Writes the parts one after another; any thread may put and get at once. Size 0 when the
   // store is closed or the write failed (a full disk): the caller keeps the bytes itself.
@@ -42,6 +48,8 @@ class PixelStore {
   bool get(StoredPixels where, std::vector<uint8_t>& out) const;
 
  private:
+  bool adopt(int fd);  // takes the file on, unless the store is open already
+
   std::string folder_;
   std::once_flag opening_;
   std::atomic<int> fd_{-1};

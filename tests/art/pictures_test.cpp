@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "art/pictures/groups.h"
 #include "art/pictures/paint.h"
+#include "runtime/art_pack.h"
 
 namespace pel {
 namespace {
@@ -587,25 +589,46 @@ TEST(AddFrame, KeepsEachFrameAsTheBankBeingPaintedKeepsPixels) {
   EXPECT_EQ(art::painted_pixels(), PixelUse::kFull);
 }
 
-TEST_F(PicturesTest, EveryPictureMadePackedUnpacksToThePixelsMadeInFull) {
-  PictureBank packed;
-  art::make_pictures(packed, PixelUse::kPacked);
-  ASSERT_EQ(packed.size(), bank_->size());
-  size_t full_bytes = 0, packed_bytes = 0;
-  for (PictureId id = 0; id < packed.size(); ++id) {
-    const Picture &p = *packed.get(id), &full = *bank_->get(id);
+// Every frame of `bank` unpacks to the one made in full, under the same name, origin and mask.
+void expect_as_made_in_full(const PictureBank& bank, const PictureBank& full_bank) {
+  ASSERT_EQ(bank.size(), full_bank.size());
+  for (PictureId id = 0; id < bank.size(); ++id) {
+    const Picture &p = *bank.get(id), &full = *full_bank.get(id);
     SCOPED_TRACE(full.name);
+    EXPECT_EQ(p.name, full.name);
+    EXPECT_EQ(std::tie(p.xorigin, p.yorigin), std::tie(full.xorigin, full.yorigin));
+    EXPECT_EQ(std::tie(p.mask_left, p.mask_top, p.mask_right, p.mask_bottom),
+              std::tie(full.mask_left, full.mask_top, full.mask_right, full.mask_bottom));
     ASSERT_EQ(p.frame_count(), full.frame_count());
     for (int f = 0; f < p.frame_count(); ++f) {
       const Image& frame = p.frames[size_t(f)];
       EXPECT_TRUE(frame.rgba.empty());
       EXPECT_TRUE(frame.unpacked().rgba == full.frames[size_t(f)].rgba) << "frame " << f;
-      full_bytes += full.frames[size_t(f)].rgba.size();
-      packed_bytes += frame.packed.size();
     }
   }
+}
+
+TEST_F(PicturesTest, EveryPictureMadePackedOrReadFromAnArtPackUnpacksToThePixelsMadeInFull) {
+  PictureBank packed;
+  art::make_pictures(packed, PixelUse::kPacked);
+  expect_as_made_in_full(packed, *bank_);
+  size_t full_bytes = 0, packed_bytes = 0;
+  for (PictureId id = 0; id < packed.size(); ++id)
+    for (int f = 0; f < packed.get(id)->frame_count(); ++f) {
+      full_bytes += bank_->get(id)->frames[size_t(f)].rgba.size();
+      packed_bytes += packed.get(id)->frames[size_t(f)].packed.size();
+    }
   // The point of packing: the glows' gradients and the margins deflate to about a fifth.
   EXPECT_LT(double(packed_bytes), 0.3 * double(full_bytes));
+
+  const std::string path = testing::TempDir() + "/pictures-test.pack";
+  std::string error;
+  ASSERT_TRUE(write_art_pack(packed, {}, "test", path, &error)) << error;
+  PictureBank read;
+  PixelStore pixels;
+  ASSERT_TRUE(read_art_pack(path, "test", read, pixels, nullptr));
+  expect_as_made_in_full(read, *bank_);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

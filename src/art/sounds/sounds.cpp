@@ -71,7 +71,22 @@ MusicMaker::~MusicMaker() {
   worker_.join();
 }
 
-void MusicMaker::render_into(const PendingSound& slot) const {
+void MusicMaker::read_from(const PackLoops* loops) {
+  std::lock_guard lock(mutex_);
+  pack_ = loops;
+}
+
+void MusicMaker::render_into(const PendingSound& slot) {
+  const PackLoops* pack = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    pack = pack_;
+  }
+  std::vector<Sample> left, right;
+  if (pack && pack->read(slot.data->name, left, right)) {
+    slot.fill(std::move(left), std::move(right));
+    return;
+  }
   for (const Track& track : tracks_) {
     if (track.name != slot.data->name) continue;
     // In the background nothing waits for the loop: its parts render one by one, holding

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/sounds/music.h"
+#include "runtime/art_pack.h"
 #include "runtime/sound_data.h"
 
 namespace pel::art {
@@ -29,13 +30,16 @@ class MusicMaker final : public SoundMaker {
   MusicMaker& operator=(const MusicMaker&) = delete;
 
   void make(SoundId id, PendingSound slot) override;
+  // Loops from now on are read from `loops` where it has them, not rendered; it must outlive
+  // the maker.
+  void read_from(const PackLoops* loops);
   // Lets held loops render.
   void begin();
   // Waits until every loop asked for is made (beginning them if held).
   void finish();
 
  private:
-  void render_into(const PendingSound& slot) const;
+  void render_into(const PendingSound& slot);
   void run();
 
   std::vector<Track> tracks_;
@@ -43,6 +47,7 @@ class MusicMaker final : public SoundMaker {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<PendingSound> queue_;
+  const PackLoops* pack_ = nullptr;
   bool busy_ = false;
   bool held_;
   bool stopping_ = false;
