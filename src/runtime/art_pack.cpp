@@ -25,10 +25,12 @@ namespace {
 // mask (four 32-bit integers) and its frame count; a frame is its size (two 32-bit integers)
 // and where its bytes are in the file (a 64-bit offset and size; size 0: no pixels). A loop is
 // its name, where its samples are and how many each channel has (64 bits each): 16-bit, the
-// left channel's, then the right's. Numbers are stored low byte first.
+// left channel's, then the right's, from a multiple of 4096 bytes on. Numbers are stored low
+// byte first.
 constexpr char kMagic[8] = {'P', 'E', 'L', 'A', 'R', 'T', '0', '1'};
 constexpr uint32_t kMostKey = 256, kMostName = 1024;
 constexpr uint64_t kMostLoopSamples = uint64_t(kSampleRate) * 600;
+constexpr uint64_t kLoopAlign = 4096;
 constexpr int kMostSide = 1 << 14;
 
 class Writer {
@@ -171,8 +173,12 @@ bool write_art_pack(const PictureBank& bank, const std::vector<PackedLoop>& loop
       at += size;
     }
   }
+  // A loop starts on a page of its own, so it can be mapped and played from the file.
+  std::vector<uint64_t> padding(data.size(), 0);
   index.u32(uint32_t(loops.size()));
   for (const PackedLoop& loop : loops) {
+    padding[frame] = (kLoopAlign - at % kLoopAlign) % kLoopAlign;
+    at += padding[frame];
     index.text(loop.name);
     index.u64(at);
     index.u64(loop.left.size());
@@ -186,7 +192,10 @@ bool write_art_pack(const PictureBank& bank, const std::vector<PackedLoop>& loop
     };
     put(head.bytes);
     put(index.bytes);
-    for (const auto& d : data) put(d);
+    for (size_t i = 0; i < data.size(); ++i) {
+      put(std::vector<uint8_t>(padding[i], 0));
+      put(data[i]);
+    }
     out.flush();
     if (!out) {
       *error = "cannot write " + part;
@@ -263,25 +272,34 @@ bool read_art_pack(const std::string& path, const std::string& key, PictureBank&
   return true;
 }
 
+const PackLoops::Place* PackLoops::find(std::string_view name) const {
+  for (const Place& loop : places_)
+    if (loop.name == name) return &loop;
+  return nullptr;
+}
+
 bool PackLoops::read(std::string_view name, std::vector<Sample>& left,
                      std::vector<Sample>& right) const {
-  for (const Place& loop : places_) {
-    if (loop.name != name) continue;
-    std::ifstream in(path_, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (!in.seekg(std::streamoff(loop.at)) || !read_exactly(in, bytes, loop.samples * 4))
-      return false;
-    const size_t n = size_t(loop.samples);
-    std::vector<Sample> l(n), r(n);
-    for (size_t i = 0; i < n; ++i) {
-      l[i] = Sample(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
-      r[i] = Sample(uint16_t(bytes[2 * (n + i)] | bytes[2 * (n + i) + 1] << 8));
-    }
-    left = std::move(l);
-    right = std::move(r);
-    return true;
+  const Place* loop = find(name);
+  if (!loop) return false;
+  std::ifstream in(path_, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  if (!in.seekg(std::streamoff(loop->at)) || !read_exactly(in, bytes, loop->samples * 4))
+    return false;
+  const size_t n = size_t(loop->samples);
+  std::vector<Sample> l(n), r(n);
+  for (size_t i = 0; i < n; ++i) {
+    l[i] = Sample(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
+    r[i] = Sample(uint16_t(bytes[2 * (n + i)] | bytes[2 * (n + i) + 1] << 8));
   }
-  return false;
+  left = std::move(l);
+  right = std::move(r);
+  return true;
+}
+
+std::shared_ptr<const MappedSamples> PackLoops::map(std::string_view name) const {
+  const Place* loop = find(name);
+  return loop ? MappedSamples::map(path_, loop->at, size_t(loop->samples)) : nullptr;
 }
 
 std::string program_build_key() {

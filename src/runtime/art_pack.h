@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/mapped_samples.h"
 #include "runtime/picture.h"
 #include "runtime/pixel_store.h"
 #include "runtime/sound_data.h"
@@ -27,6 +29,9 @@ class PackLoops {
   // Reads the loop `name` into left and right; false (both left as they were) if the pack has
   // none of that name or it cannot be read.
   bool read(std::string_view name, std::vector<Sample>& left, std::vector<Sample>& right) const;
+  // The loop `name` mapped, to be played from the file; null if the pack has none of that name
+  // or it cannot be mapped here (then read() it).
+  std::shared_ptr<const MappedSamples> map(std::string_view name) const;
 
  private:
   friend bool read_art_pack(const std::string&, const std::string&, PictureBank&, PixelStore&,
@@ -35,6 +40,7 @@ class PackLoops {
     std::string name;
     uint64_t at = 0, samples = 0;  // the left channel's samples, then the right's
   };
+  const Place* find(std::string_view name) const;
   std::string path_;
   std::vector<Place> places_;
 };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "runtime/background_work.h"
+#include "runtime/mapped_samples.h"
 #include "runtime/picture.h"
 #include "runtime/sound_data.h"
 
@@ -248,6 +249,14 @@ std::vector<Sample> encode_samples(const std::vector<float>& x) {
   return out;
 }
 
+std::span<const Sample> SoundData::left_samples() const {
+  return mapped && samples.empty() ? mapped->left() : std::span<const Sample>(samples);
+}
+
+std::span<const Sample> SoundData::right_samples() const {
+  return mapped && samples.empty() ? mapped->right() : std::span<const Sample>(right);
+}
+
 SoundId SoundBank::add(SoundData sound) {
   const SoundId id = SoundId(sounds_.size());
   by_name_.emplace(sound.name, id);
@@ -292,6 +301,7 @@ void SoundBank::release(SoundId id) const {
   SoundData& data = sounds_[size_t(id)];
   std::vector<Sample>().swap(data.samples);
   std::vector<Sample>().swap(data.right);
+  data.mapped.reset();
   demand_[size_t(id)].asked = false;
 }
 

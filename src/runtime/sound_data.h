@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +28,8 @@ inline float decode_sample(Sample s) {
 }
 std::vector<Sample> encode_samples(const std::vector<float>& x);
 
+class MappedSamples;
+
 struct SoundData {
   std::string name;
   std::vector<Sample> samples;  // at kSampleRate: mono, or the left channel of a stereo sound
@@ -35,6 +39,12 @@ struct SoundData {
   // when started again at once: a marker that draws one of two jingles on each frame of its
   // touch is heard as one jingle.
   std::string group;
+  // A stereo loop played from a file instead (an art pack's), when samples and right are empty.
+  std::shared_ptr<const MappedSamples> mapped;
+
+  // What plays: the samples, else the mapped loop's.
+  std::span<const Sample> left_samples() const;
+  std::span<const Sample> right_samples() const;  // empty for mono
 };
 
 // How loud each channel plays a sound placed at pan (-1 left .. 1 right): the near channel
@@ -56,6 +66,10 @@ struct PendingSound {
   void fill(std::vector<Sample> samples, std::vector<Sample> right = {}) const {
     data->samples = std::move(samples);
     data->right = std::move(right);
+    ready->store(true, std::memory_order_release);
+  }
+  void fill(std::shared_ptr<const MappedSamples> loop) const {
+    data->mapped = std::move(loop);
     ready->store(true, std::memory_order_release);
   }
 };

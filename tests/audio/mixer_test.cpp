@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <vector>
 
+#include "runtime/art_pack.h"
 #include "runtime/sounds.h"
 
 namespace pel {
@@ -367,6 +369,41 @@ TEST(MixerBuses, EachBusScalesItsOwnVoicesAtOnceUnderTheMaster) {
   mixer.set_bus_gain(Bus::kMusic, 7);  // kept within 0..1
   EXPECT_EQ(mixer.bus_gain(Bus::kMusic), 1.0f);
   EXPECT_NEAR(render(mixer, 1)[0], 0.3f, 2 * kOneStep);
+}
+
+// A loop long enough that the mapping lets go of pages behind the player and comes round.
+TEST(Mixer, ALoopPlayedFromItsFileSoundsAsTheSameLoopInMemory) {
+  const std::string path = testing::TempDir() + "/mixer-loop.pack";
+  PackedLoop loop{"menu", {}, {}};
+  for (int i = 0; i < 200000; ++i) {
+    loop.left.push_back(Sample((i * 37) % 20000 - 10000));
+    loop.right.push_back(Sample(9000 - (i * 11) % 18000));
+  }
+  std::string error;
+  ASSERT_TRUE(write_art_pack(PictureBank(), {loop}, "k", path, &error)) << error;
+  PictureBank bank;
+  PixelStore pixels;
+  PackLoops loops;
+  ASSERT_TRUE(read_art_pack(path, "k", bank, pixels, &loops));
+  SoundData mapped{.name = "menu"};
+  mapped.mapped = loops.map("menu");
+  ASSERT_NE(mapped.mapped, nullptr);
+  const SoundData in_memory{.name = "menu", .samples = loop.left, .right = loop.right};
+
+  for (float pitch : {1.0f, 1.5f}) {
+    SCOPED_TRACE(pitch);
+    Mixer a, b;
+    a.set_pitch(a.play(mapped, 1, 1, true, 0.3f), pitch);
+    b.set_pitch(b.play(in_memory, 1, 1, true, 0.3f), pitch);
+    std::vector<float> from_file(2 * 4096), from_memory(2 * 4096);
+    // Twice round the loop, in device-sized pieces.
+    for (int piece = 0; piece < 2 * 200000 * 2 / 4096 + 1; ++piece) {
+      a.render(from_file.data(), 4096);
+      b.render(from_memory.data(), 4096);
+      ASSERT_EQ(from_file, from_memory) << "piece " << piece;
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

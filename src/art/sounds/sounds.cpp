@@ -82,10 +82,17 @@ void MusicMaker::render_into(const PendingSound& slot) {
     std::lock_guard lock(mutex_);
     pack = pack_;
   }
-  std::vector<Sample> left, right;
-  if (pack && pack->read(slot.data->name, left, right)) {
-    slot.fill(std::move(left), std::move(right));
-    return;
+  // From the pack, played from the file where it can be mapped, else read whole.
+  if (pack) {
+    if (auto mapped = pack->map(slot.data->name)) {
+      slot.fill(std::move(mapped));
+      return;
+    }
+    std::vector<Sample> left, right;
+    if (pack->read(slot.data->name, left, right)) {
+      slot.fill(std::move(left), std::move(right));
+      return;
+    }
   }
   for (const Track& track : tracks_) {
     if (track.name != slot.data->name) continue;

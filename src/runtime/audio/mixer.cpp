@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/fmath.h"
+#include "runtime/mapped_samples.h"
 #include "runtime/wide_loop.h"
 
 namespace pel {
@@ -60,7 +61,7 @@ Mixer::Mixer() : voices_(kVoices) {}
 VoiceId Mixer::play(const SoundData& sound, SoundId id, int priority, bool loop, float pan,
                     const std::atomic<bool>* ready) {
   if (ready && ready->load(std::memory_order_acquire)) ready = nullptr;
-  if (!ready && sound.samples.empty()) return 0;
+  if (!ready && sound.left_samples().empty()) return 0;
   std::lock_guard lock(mutex_);
   Voice* slot = nullptr;
   for (Voice& v : voices_) {
@@ -174,7 +175,7 @@ double Mixer::voice_progress(VoiceId voice) const {
   std::lock_guard lock(mutex_);
   for (const Voice& v : voices_)
     if (v.sound && voice != 0 && v.handle == voice)
-      return v.sound->samples.empty() ? 0 : v.pos / double(v.sound->samples.size());
+      return v.sound->left_samples().empty() ? 0 : v.pos / double(v.sound->left_samples().size());
   return -1;
 }
 
@@ -191,9 +192,10 @@ int Mixer::active_voices() const {
 }
 
 void Mixer::mix_voice(Voice& v, float* out, int frames, float bus_gain) {
-  const std::vector<Sample>& s = v.sound->samples;
+  const std::span<const Sample> s = v.sound->left_samples();
   // A mono sound reads the same samples for both channels.
-  const std::vector<Sample>& r = v.sound->right.size() == s.size() ? v.sound->right : s;
+  const std::span<const Sample> right = v.sound->right_samples();
+  const std::span<const Sample> r = right.size() == s.size() ? right : s;
   const size_t n = s.size();
   const double end = double(n);
   const float gain = v.gain * v.sound->gain * bus_gain;
@@ -218,6 +220,7 @@ void Mixer::mix_voice(Voice& v, float* out, int frames, float bus_gain) {
       }
     }
     v.pos = double(i);
+    if (v.sound->mapped) v.sound->mapped->played_to(i);
     return;
   }
   for (int f = 0; f < frames; ++f) {
@@ -241,6 +244,7 @@ void Mixer::mix_voice(Voice& v, float* out, int frames, float bus_gain) {
     }
   }
   v.pos = pos;
+  if (v.sound->mapped) v.sound->mapped->played_to(size_t(pos));
 }
 
 void Mixer::render(float* out, int frames) {
@@ -255,7 +259,7 @@ void Mixer::render(float* out, int frames) {
     if (v.ready) {
       if (!v.ready->load(std::memory_order_acquire)) continue;
       v.ready = nullptr;
-      if (v.sound->samples.empty()) {
+      if (v.sound->left_samples().empty()) {
         v = Voice{};  // made, but nothing to play
         continue;
       }
