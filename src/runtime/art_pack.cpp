@@ -122,6 +122,10 @@ bool read_exactly(std::ifstream& in, std::vector<uint8_t>& out, size_t n) {
 
 bool write_art_pack(const PictureBank& bank, const std::vector<PackedLoop>& loops,
                     const std::string& key, const std::string& path, std::string* error) {
+  if (key.empty() || key.size() > kMostKey) {
+    *error = "an art pack's key is 1 to " + std::to_string(kMostKey) + " bytes";
+    return false;
+  }
   // The frames' bytes first, so the index can say where each will be.
   std::vector<std::vector<uint8_t>> data;
   size_t index_size = 4;

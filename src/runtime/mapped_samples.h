@@ -34,8 +34,8 @@ class MappedSamples {
 
  private:
   MappedSamples() = default;
-  void* mapping_ = nullptr;
-  size_t mapping_size_ = 0;
+  [[maybe_unused]] void* mapping_ = nullptr;  // where the system maps files
+  [[maybe_unused]] size_t mapping_size_ = 0;
   const Sample* base_ = nullptr;
   size_t samples_ = 0;
   mutable std::atomic<size_t> let_go_to_{0};  // samples of each channel let go of from 0
