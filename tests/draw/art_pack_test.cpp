@@ -6,19 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scratch_dir.h"
+
 namespace pel {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string name = testing::TempDir() + "/art-pack-XXXXXX";
-    path = ::mkdtemp(name.data());
-  }
-  ~ScratchDir() { fs::remove_all(path); }
-};
 
 Image patterned(int w, int h, int seed) {
   Image im(w, h);
@@ -77,7 +70,7 @@ void expect_same_pictures(const PictureBank& want, const PictureBank& got) {
 }
 
 TEST(ArtPack, GivesBackEveryPictureAndLoopItWasMadeWith) {
-  ScratchDir dir;
+  ScratchDir dir("art-pack");
   const std::string path = (dir.path / "art.pack").string();
   const PictureBank bank = small_bank();
   std::string error;
@@ -106,7 +99,7 @@ TEST(ArtPack, GivesBackEveryPictureAndLoopItWasMadeWith) {
 }
 
 TEST(ArtPack, WritesNoPackOfALoopWhoseChannelsDiffer) {
-  ScratchDir dir;
+  ScratchDir dir("art-pack");
   const std::string path = (dir.path / "art.pack").string();
   std::string error;
   EXPECT_FALSE(write_art_pack(PictureBank(), {{"odd", {1, 2}, {1}}}, "k", path, &error));
@@ -116,7 +109,7 @@ TEST(ArtPack, WritesNoPackOfALoopWhoseChannelsDiffer) {
 
 // Bytes of a whole pack, changed by each case; every one must be refused with nothing taken.
 TEST(ArtPack, RefusesAnotherBuildsOrADamagedPackAndTakesNothing) {
-  ScratchDir dir;
+  ScratchDir dir("art-pack");
   const std::string good = (dir.path / "good.pack").string();
   std::string error;
   ASSERT_TRUE(write_art_pack(small_bank(), small_loops(), "build-1", good, &error)) << error;

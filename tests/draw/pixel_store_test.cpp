@@ -9,20 +9,12 @@
 #include <thread>
 
 #include "runtime/picture.h"
+#include "support/scratch_dir.h"
 
 namespace pel {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string name = testing::TempDir() + "/pixel-store-XXXXXX";
-    path = ::mkdtemp(name.data());
-  }
-  ~ScratchDir() { fs::remove_all(path); }
-};
 
 std::vector<uint8_t> bytes(size_t n, uint8_t seed) {
   std::vector<uint8_t> v(n);
@@ -31,7 +23,7 @@ std::vector<uint8_t> bytes(size_t n, uint8_t seed) {
 }
 
 TEST(PixelStore, GivesBackWhatWasPutInAFileThatLeavesNoName) {
-  ScratchDir dir;
+  ScratchDir dir("pixel-store");
   PixelStore store;
   const std::vector<uint8_t> a = bytes(1000, 1), b = bytes(70000, 2);
   const std::span<const uint8_t> nothing[] = {std::span<const uint8_t>(a)};
@@ -60,7 +52,7 @@ TEST(PixelStore, GivesBackWhatWasPutInAFileThatLeavesNoName) {
 
 // Painters put side by side; each reads back its own bytes.
 TEST(PixelStore, PutsFromManyThreadsKeepTheirOwnPlaces) {
-  ScratchDir dir;
+  ScratchDir dir("pixel-store");
   PixelStore store;
   ASSERT_TRUE(store.open(dir.path.string()));
   constexpr int kThreads = 6, kEach = 40;
@@ -85,7 +77,7 @@ TEST(PixelStore, PutsFromManyThreadsKeepTheirOwnPlaces) {
 
 // A window names the folder as it starts; the file is made by the first painter that puts.
 TEST(PixelStore, OpensWhenFirstUsed) {
-  ScratchDir dir;
+  ScratchDir dir("pixel-store");
   const fs::path folder = dir.path / "later";
   PixelStore store;
   store.open_when_used(folder.string());
@@ -101,7 +93,7 @@ TEST(PixelStore, OpensWhenFirstUsed) {
 }
 
 TEST(PixelStore, CannotOpenWhereNoFolderCanBe) {
-  ScratchDir dir;
+  ScratchDir dir("pixel-store");
   const fs::path file = dir.path / "a-file";
   std::ofstream(file) << "x";
   PixelStore store;
@@ -114,7 +106,7 @@ TEST(PixelStore, CannotOpenWhereNoFolderCanBe) {
 // With the process's store open, packed frames wait there and come back whole; let go, they
 // are gone.
 TEST(PixelStore, PackedFramesWaitInTheProcessStore) {
-  ScratchDir dir;
+  ScratchDir dir("pixel-store");
   ASSERT_TRUE(pixel_store().open(dir.path.string()));
   PictureBank bank;
   Picture p;
