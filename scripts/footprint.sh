@@ -7,7 +7,8 @@
 # long at the game's window size, drawing ten quads a frame: what any program that draws into
 # such a window holds on this GL driver.
 #   bash scripts/footprint.sh [GAME] [SECONDS] [BUILD] [TOOLS]
-#   (default ./build/pelmaxo 10 ./build ../shared/tools; WINDOW=WxH sets the size, 972x1728)
+#   (default ./build/pelmaxo 10 ./build ../shared/tools; WINDOW=WxH sets the size, 972x1728, and
+#   ROOM the room, game_playHD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-./build/pelmaxo}
@@ -31,7 +32,7 @@ held() {
   echo "$peak $rss"
 }
 read -r bp bs <<<"$(held "$bare" hold)"
-read -r gp gs <<<"$(held "$game" --room game_playHD --bot --window "$size" --save-dir "$work/save")"
+read -r gp gs <<<"$(held "$game" --room "${ROOM:-game_playHD}" --bot --window "$size" --save-dir "$work/save")"
 awk -v bp="$bp" -v bs="$bs" -v gp="$gp" -v gs="$gs" -v s="$seconds" 'BEGIN {
   printf "window footprint over %d s: peak %.1f MB (bare SDL %.1f, +%.1f), steady %.1f MB (bare %.1f, +%.1f)\n",
     s, gp / 1024, bp / 1024, (gp - bp) / 1024, gs / 1024, bs / 1024, (gs - bs) / 1024

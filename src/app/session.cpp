@@ -38,6 +38,9 @@ bool tune_malloc(PixelUse pixels) {
 // Once the home screen's pictures are there, a window maps the rest's largest surfaces (from
 // 1 MB on: the backdrops', panels' and big frames') on their own too, which takes its peak about
 // 20 MB down; the home screen's are painted without, as mapping them made it about 20 ms later.
+// A fixed threshold also keeps glibc from raising it to the size of each big block freed, after
+// which the textures, targets and upload buffers it maps would grow the heap instead: a window
+// that reads its pictures from the pack sets it too.
 void map_big_buffers_alone(PixelUse pixels) {
 #ifdef M_MMAP_THRESHOLD
   if (pixels == PixelUse::kPacked) mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
@@ -99,6 +102,7 @@ struct Art {
       pictures = std::async(kBeside, [this] {
         if (read_pack()) {
           home_painted.set_value();
+          map_big_buffers_alone(art_plan().pixels);
           music.begin();
           return;
         }

@@ -28,7 +28,9 @@ namespace {
 void free_pixels(Image& frame) {
   std::vector<uint8_t>().swap(frame.rgba);
   std::vector<uint8_t>().swap(frame.packed);
-  frame.stored = {};  // its stretch of the store stays unused
+  // Bytes in a pack cost the game nothing to keep, and a texture let go is made from them again;
+  // a stretch of the scratch file stays unused.
+  if (!(frame.stored.store && frame.stored.store->read_only())) frame.stored = {};
 }
 
 void keep_as(Picture& p, PixelUse use) {

@@ -57,7 +57,9 @@ bool PixelStore::open(const std::string& folder) {
 
 bool PixelStore::open_to_read(const std::string& path) {
   if (path.empty() || is_open()) return false;
-  return adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC))) return false;
+  read_only_ = true;  // before the store hands out a single frame
+  return true;
 }
 
 bool PixelStore::adopt(int fd) {

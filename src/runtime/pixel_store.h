@@ -41,6 +41,8 @@ class PixelStore {
   // cannot be opened, or the store is open already.
   bool open_to_read(const std::string& path);
   bool is_open() const { return fd_.load(std::memory_order_acquire) >= 0; }
+  // Opened to read only: the bytes stay as long as the store, whatever lets go of them.
+  bool read_only() const { return read_only_; }
   // Writes the parts one after another; any thread may put and get at once. Size 0 when the
   // store is closed or the write failed (a full disk): the caller keeps the bytes itself.
   StoredPixels put(std::span<const std::span<const uint8_t>> parts);
@@ -54,6 +56,7 @@ class PixelStore {
   std::once_flag opening_;
   std::atomic<int> fd_{-1};
   std::atomic<uint64_t> end_{0};
+  bool read_only_ = false;
 };
 
 // The store packing parks pixels in: closed unless a window opens it.

@@ -98,6 +98,38 @@ TEST(ArtPack, GivesBackEveryPictureAndLoopItWasMadeWith) {
   EXPECT_EQ(left, std::vector<Sample>{1}) << "a loop it does not have leaves the buffers";
 }
 
+// A frame read from the pack keeps its bytes there when the bank lets it go (as once it is a
+// texture), so a texture let go can be made again; one parked in the scratch file does not.
+TEST(ArtPack, AFrameLetGoKeepsItsBytesInThePackButNotInTheScratchFile) {
+  ScratchDir dir("art-pack");
+  const std::string path = (dir.path / "art.pack").string();
+  std::string error;
+  ASSERT_TRUE(write_art_pack(small_bank(), {}, "k", path, &error)) << error;
+  PictureBank read;
+  PixelStore pixels;
+  ASSERT_TRUE(read_art_pack(path, "k", read, pixels, nullptr));
+  const std::vector<uint8_t> want = read.get(0)->frames[1].unpacked().rgba;
+  read.release_frame(0, 1);
+  ASSERT_TRUE(read.get(0)->frames[1].has_pixels());
+  EXPECT_TRUE(read.get(0)->frames[1].unpacked().rgba == want);
+
+  PixelStore scratch;
+  ASSERT_TRUE(scratch.open((dir.path / "scratch").string()));
+  PictureBank parked;
+  Picture p;
+  p.name = "p";
+  p.frames = {patterned(40, 40, 3)};
+  const std::vector<uint8_t> bytes = p.frames[0].rgba;
+  p.frames[0].pack();  // into memory: the scratch store is not the one packing uses
+  const std::span<const uint8_t> part[] = {p.frames[0].packed};
+  p.frames[0].stored = scratch.put(part);
+  p.frames[0].packed.clear();
+  ASSERT_TRUE(p.frames[0].unpacked().rgba == bytes);
+  parked.add(std::move(p));
+  parked.release_frame(0, 0);
+  EXPECT_FALSE(parked.get(0)->frames[0].has_pixels());
+}
+
 TEST(ArtPack, WritesNoPackOfALoopWhoseChannelsDiffer) {
   ScratchDir dir("art-pack");
   const std::string path = (dir.path / "art.pack").string();

@@ -201,6 +201,32 @@ TEST_F(SdlCanvasTest, APictureLetGoOnceUploadedKeepsShowing) {
   EXPECT_TRUE(first.rgba == again.rgba);
 }
 
+// A small frame no frame drew for a while goes, and comes back the same when drawn; a big one,
+// and one whose pixels went once it was a texture, stay.
+TEST_F(SdlCanvasTest, ASmallTextureLongUnusedIsLetGoAndMadeAgainTheSame) {
+  Picture small = solid(20, 10, kRed, 0, 0);
+  for (int x = 0; x < 20; x += 3) small.frames[0].at(x, 5)[1] = 200;
+  const PictureId a = add(std::move(small)), big = add(solid(300, 300, kBlue, 0, 0)),
+                  gone = add(solid(8, 8, kRed, 0, 0));
+  backend().on_uploaded([&](const Picture& p, int f) {
+    if (&p == bank_->get(gone)) bank_->release_frame(gone, f);
+  });
+  auto draw_all = [&](Canvas& c) {
+    c.picture(a, 0, 100, 100);
+    c.picture(big, 0, 300, 300);
+    c.picture(gone, 0, 50, 50);
+  };
+  const Image first = frame(draw_all);
+  const int made = backend().picture_textures();
+  for (int i = 0; i < 400; ++i) frame({});  // five seconds and more
+  EXPECT_EQ(backend().picture_textures(), made - 1) << "only the small frame with pixels went";
+  const Image again = frame(draw_all);
+  backend().on_uploaded({});
+  EXPECT_EQ(backend().picture_textures(), made);
+  EXPECT_TRUE(pixel_is(again, 50, 50, kRed)) << "a frame whose pixels went keeps its texture";
+  EXPECT_TRUE(first.rgba == again.rgba);
+}
+
 TEST_F(SdlCanvasTest, APackedPictureShowsAsItsFullPixelsDo) {
   Picture full = solid(30, 20, kRed, 0, 0);
   for (int x = 0; x < 30; x += 3) full.frames[0].at(x, 5)[1] = 200;  // something not in runs

@@ -614,13 +614,16 @@ void SdlCanvasBackend::finish_frame(bool present) {
   if (!present) return;
   SDL_RenderPresent(renderer_);
   frame_done_ = true;
+  ++frame_number_;
+  if (frame_number_ % 60 == 0) let_go_idle_textures();
   if (presented_hook_) presented_hook_();
   // Once the first frame is out, which must not wait for it.
   if (!warmed_) warm_up();
   if (uploaded_this_frame_) {
     uploaded_this_frame_ = false;
     // Uploads leave megabytes of freed staging buffers (ours and the driver's) in the heap;
-    // frames that upload are few, so they hand them back.
+    // frames that upload are few, so they hand them back. (A small texture let go and made
+    // again leaves little.)
     give_back_free_memory();
   }
 }
@@ -631,6 +634,7 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   if (image.w <= 0 || image.h <= 0) return nullptr;
   FrameTexture& made = textures_[&image];
   last_opaque_ = made.opaque;
+  made.used = frame_number_;
   if (made.texture && made.pixels == image.pixels_key()) return made.texture.get();
   if (!image.has_pixels()) return nullptr;  // pixels let go before they were ever drawn
   if (made.texture) retired_.push_back(std::move(made.texture));  // listed draws may use it
@@ -649,12 +653,31 @@ SDL_Texture* SdlCanvasBackend::picture_texture(const Picture& pic, int frame) {
   gl_.fill(made.texture.get(), image.w, image.h, pixels);
   SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
   made.pixels = image.pixels_key();
-  uploaded_this_frame_ = true;
+  uploaded_this_frame_ = uploaded_this_frame_ || !made.let_go;
+  made.let_go = false;
   if (uploaded_) {
     uploaded_(pic, frame);
     made.pixels = image.pixels_key();  // null if they went
   }
   return made.texture.get();
+}
+
+void SdlCanvasBackend::let_go_idle_textures() {
+  // Five seconds unused, at most 256 KB: made again in a fraction of a millisecond.
+  constexpr uint64_t kIdleFrames = 300;
+  constexpr size_t kSmall = 256 * 1024;
+  for (auto& [image, made] : textures_)
+    if (made.texture && frame_number_ - made.used > kIdleFrames &&
+        size_t(image->w) * size_t(image->h) * 4 <= kSmall && image->has_pixels() &&
+        made.pixels == image->pixels_key()) {
+      made.texture.reset();  // the frame is out: no listed draw uses it
+      made.let_go = true;
+    }
+}
+
+int SdlCanvasBackend::picture_textures() const {
+  return int(std::count_if(textures_.begin(), textures_.end(),
+                           [](const auto& entry) { return entry.second.texture != nullptr; }));
 }
 
 void SdlCanvasBackend::set_blend(SDL_Texture* texture, BlendMode blend) {

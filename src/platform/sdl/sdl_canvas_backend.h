@@ -99,6 +99,8 @@ class SdlCanvasBackend final : public CanvasBackend {
   int draws_last_frame() const { return draws_.last_frame(); }
   // Clears of the last whole frame, of the window and of targets.
   int clears_last_frame() const { return draws_.last_clears(); }
+  // Pictures' frames that have a texture now.
+  int picture_textures() const;
 
  private:
   // Maps the units of the current target to its pixels.
@@ -227,6 +229,7 @@ class SdlCanvasBackend final : public CanvasBackend {
   bool warmed_ = false;
   bool blend_warned_ = false;
   bool uploaded_this_frame_ = false;
+  uint64_t frame_number_ = 0;  // frames presented
   bool keep_frames_ = false;
   // The next submitted draw is an opaque picture at full alpha in the normal blend: drawn
   // without blending, which gives the same pixels and spares a software GL reading the target.
@@ -248,7 +251,12 @@ class SdlCanvasBackend final : public CanvasBackend {
     TexturePtr texture;
     const void* pixels = nullptr;  // the key of those it was made from; null once they went
     bool opaque = false;           // every texel's alpha is full
+    uint64_t used = 0;             // the last frame that drew it
+    bool let_go = false;           // idle, and made again from the pixels when drawn next
   };
+  // Lets go of the small textures no frame drew for a while whose pixels are still there to make
+  // them again (a countdown's hundreds of frames, each drawn once in a while).
+  void let_go_idle_textures();
   std::unordered_map<const Image*, FrameTexture> textures_;
   Uploaded uploaded_;
   std::function<void()> presented_hook_;
