@@ -20,17 +20,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // The file: the magic, the key (a 32-bit length, then its bytes), the index (a 32-bit length,
-// then the pictures in the bank's order and the loops), then the frames' packed bytes and the
-// loops' samples. A picture is its name (length, bytes), its origin (two 32-bit floats), its
-// mask (four 32-bit integers) and its frame count; a frame is its size (two 32-bit integers)
-// and where its bytes are in the file (a 64-bit offset and size; size 0: no pixels). A loop is
-// its name, where its samples are and how many each channel has (64 bits each): 16-bit, the
-// left channel's, then the right's, from a multiple of 4096 bytes on. Numbers are stored low
-// byte first.
+// then the pictures in the bank's order and the loops), then, from the next multiple of 4096
+// bytes on, the data: the frames' packed bytes and the loops' samples. A picture is its name
+// (length, bytes), its origin (two 32-bit floats), its mask (four 32-bit integers) and its
+// frame count; a frame is its size (two 32-bit integers) and where its bytes are in the data
+// (a 64-bit offset and size; size 0: no pixels). A loop is its name, where its samples are in
+// the data and how many each channel has (64 bits each): 16-bit, the left channel's, then the
+// right's, from a multiple of 4096 bytes on, so it can be mapped and played from the file.
+// Numbers are stored low byte first.
 constexpr char kMagic[8] = {'P', 'E', 'L', 'A', 'R', 'T', '0', '1'};
 constexpr uint32_t kMostKey = 256, kMostName = 1024;
 constexpr uint64_t kMostLoopSamples = uint64_t(kSampleRate) * 600;
-constexpr uint64_t kLoopAlign = 4096;
+constexpr uint64_t kAlign = 4096;
+
+uint64_t aligned(uint64_t at) {
+  return (at + kAlign - 1) / kAlign * kAlign;
+}
 constexpr int kMostSide = 1 << 14;
 
 class Writer {
@@ -105,10 +110,7 @@ bool packed_bytes(const Image& frame, std::vector<uint8_t>& out) {
   if (frame.stored.size > 0)
     return frame.stored.store && frame.stored.store->get(frame.stored, out);
   if (frame.rgba.empty()) return true;  // no pixels kept
-  Image copy;
-  copy.w = frame.w;
-  copy.h = frame.h;
-  copy.rgba = frame.rgba;
+  Image copy = frame;
   copy.pack();
   return packed_bytes(copy, out) && !out.empty();
 }
@@ -126,40 +128,10 @@ bool write_art_pack(const PictureBank& bank, const std::vector<PackedLoop>& loop
     *error = "an art pack's key is 1 to " + std::to_string(kMostKey) + " bytes";
     return false;
   }
-  // The frames' bytes first, so the index can say where each will be.
-  std::vector<std::vector<uint8_t>> data;
-  size_t index_size = 4;
-  for (PictureId id = 0; id < bank.size(); ++id) {
-    const Picture& p = *bank.get(id);
-    index_size += 4 + p.name.size() + 4 * 2 + 4 * 4 + 4 + 24 * p.frames.size();
-    for (const Image& f : p.frames)
-      if (!packed_bytes(f, data.emplace_back())) {
-        *error = "the picture " + p.name + " does not pack";
-        return false;
-      }
-  }
-  index_size += 4;
-  for (const PackedLoop& loop : loops) {
-    if (loop.left.size() != loop.right.size()) {
-      *error = "the loop " + loop.name + " has channels of two lengths";
-      return false;
-    }
-    index_size += 4 + loop.name.size() + 16;
-    auto& bytes = data.emplace_back();
-    for (const auto* channel : {&loop.left, &loop.right})
-      for (Sample v : *channel) {
-        bytes.push_back(uint8_t(uint16_t(v)));
-        bytes.push_back(uint8_t(uint16_t(v) >> 8));
-      }
-  }
-  Writer head;
-  head.bytes.assign(kMagic, kMagic + sizeof kMagic);
-  head.text(key);
-  head.u32(uint32_t(index_size));
-  Writer index;
+  // The index and the data side by side: each entry says where its bytes are in the data.
+  Writer index, data;
   index.u32(uint32_t(bank.size()));
-  uint64_t at = head.bytes.size() + index_size;
-  size_t frame = 0;
+  std::vector<uint8_t> bytes;
   for (PictureId id = 0; id < bank.size(); ++id) {
     const Picture& p = *bank.get(id);
     index.text(p.name);
@@ -169,25 +141,37 @@ bool write_art_pack(const PictureBank& bank, const std::vector<PackedLoop>& loop
       index.u32(uint32_t(edge));
     index.u32(uint32_t(p.frames.size()));
     for (const Image& f : p.frames) {
-      const uint64_t size = data[frame++].size();
+      if (!packed_bytes(f, bytes)) {
+        *error = "the picture " + p.name + " does not pack";
+        return false;
+      }
       index.u32(uint32_t(f.w));
       index.u32(uint32_t(f.h));
-      index.u64(size > 0 ? at : 0);
-      index.u64(size);
-      at += size;
+      index.u64(bytes.empty() ? 0 : data.bytes.size());
+      index.u64(bytes.size());
+      data.bytes.insert(data.bytes.end(), bytes.begin(), bytes.end());
     }
   }
-  // A loop starts on a page of its own, so it can be mapped and played from the file.
-  std::vector<uint64_t> padding(data.size(), 0);
   index.u32(uint32_t(loops.size()));
   for (const PackedLoop& loop : loops) {
-    padding[frame] = (kLoopAlign - at % kLoopAlign) % kLoopAlign;
-    at += padding[frame];
+    if (loop.left.size() != loop.right.size()) {
+      *error = "the loop " + loop.name + " has channels of two lengths";
+      return false;
+    }
+    data.bytes.resize(aligned(data.bytes.size()), 0);
     index.text(loop.name);
-    index.u64(at);
+    index.u64(data.bytes.size());
     index.u64(loop.left.size());
-    at += data[frame++].size();
+    for (const auto* channel : {&loop.left, &loop.right})
+      for (Sample v : *channel)
+        data.bytes.insert(data.bytes.end(), {uint8_t(uint16_t(v)), uint8_t(uint16_t(v) >> 8)});
   }
+  Writer head;
+  head.bytes.assign(kMagic, kMagic + sizeof kMagic);
+  head.text(key);
+  head.u32(uint32_t(index.bytes.size()));
+  head.bytes.insert(head.bytes.end(), index.bytes.begin(), index.bytes.end());
+  head.bytes.resize(aligned(head.bytes.size()), 0);
   const std::string part = path + ".part";
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
@@ -195,11 +179,7 @@ bool write_art_pack(const PictureBank& bank, const std::vector<PackedLoop>& loop
       out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     };
     put(head.bytes);
-    put(index.bytes);
-    for (size_t i = 0; i < data.size(); ++i) {
-      put(std::vector<uint8_t>(padding[i], 0));
-      put(data[i]);
-    }
+    put(data.bytes);
     out.flush();
     if (!out) {
       *error = "cannot write " + part;
@@ -235,12 +215,12 @@ bool read_art_pack(const std::string& path, const std::string& key, PictureBank&
     return false;
   bytes.erase(bytes.begin(), bytes.begin() + key_size);
   Reader(bytes).u32(index_size);
-  const uint64_t data_from = sizeof kMagic + 4 + key_size + 4 + uint64_t(index_size);
+  const uint64_t data_from = aligned(sizeof kMagic + 4 + key_size + 4 + uint64_t(index_size));
   std::vector<uint8_t> index;
   if (data_from > file_size || !read_exactly(in, index, index_size)) return false;
-  // Whether `size` bytes at `at` are in the data.
+  // Whether `size` bytes at `at` of the data are in the file.
   auto in_data = [&](uint64_t at, uint64_t size) {
-    return size == 0 || (at >= data_from && at <= file_size && size <= file_size - at);
+    return size == 0 || (at <= file_size - data_from && size <= file_size - data_from - at);
   };
 
   Reader r(index);
@@ -259,17 +239,19 @@ bool read_art_pack(const std::string& path, const std::string& key, PictureBank&
       if (!r.i32(f.w) || !r.i32(f.h) || !r.u64(at) || !r.u64(size) || !in_data(at, size) ||
           f.w < 0 || f.h < 0 || f.w > kMostSide || f.h > kMostSide)
         return false;
-      f.stored = {at, size_t(size), &pixels};
+      f.stored = {data_from + at, size_t(size), &pixels};
     }
   }
   PackLoops found;
   found.path_ = path;
   if (!r.u32(count) || count > index_size / 20) return false;
   found.places_.resize(count);
-  for (PackLoops::Place& loop : found.places_)
+  for (PackLoops::Place& loop : found.places_) {
     if (!r.text(loop.name, kMostName) || !r.u64(loop.at) || !r.u64(loop.samples) ||
         loop.samples > kMostLoopSamples || !in_data(loop.at, loop.samples * 4))
       return false;
+    loop.at += data_from;
+  }
   if (!r.done() || !pixels.open_to_read(path)) return false;
   for (Picture& p : pictures) bank.add(std::move(p));
   if (loops) *loops = std::move(found);
